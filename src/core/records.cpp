@@ -1,0 +1,24 @@
+#include "records.h"
+
+#include <cstddef>
+
+namespace tintora {
+
+void BellTables::deleteBell(std::int32_t n)
+{
+    if (n < 1 || n > AlarmCount || static_cast<std::size_t>(AlarmCount) >= Alarms.size()) {
+        return;
+    }
+    for (std::int32_t k = n; k < AlarmCount; ++k) {
+        Alarms[static_cast<std::size_t>(k)] = std::move(Alarms[static_cast<std::size_t>(k) + 1]);
+    }
+    Alarms[static_cast<std::size_t>(AlarmCount)] = AlRec{};
+    --AlarmCount;
+}
+
+void BellTables::growForNewBell()
+{
+    Alarms.resize(static_cast<std::size_t>(AlarmCount) + 2);
+}
+
+} // namespace tintora
