@@ -1,0 +1,12 @@
+#pragma once
+
+#include "clock.h"
+#include "records.h"
+
+namespace tintora {
+
+// Replaces AlarmSched and SchedCount with the next bells (at most 40) from the clock's moment.
+// May write AlXWeeks 0 as 1 into weekly bells.
+void BuildSchedule(BellTables& tables, const Clock& clock);
+
+} // namespace tintora
