@@ -1,0 +1,83 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+// The small audio and timer interfaces the bell player drives. The program uses the Qt Multimedia
+// implementation (qt_audio_backend.h); every call happens on the user-interface thread and every
+// callback arrives there, never from inside the call that caused it.
+namespace tintora::sound {
+
+// A single-shot-or-repeating timer like the main window's timers: start() (re)starts it with the
+// interval, and the callback runs each time the interval has passed until stop().
+class PlayerTimer {
+public:
+    virtual ~PlayerTimer() = default;
+    virtual void start(int intervalMs) = 0;
+    virtual void stop() = 0;
+    virtual bool isActive() const = 0;
+};
+
+// The media player (`MediaPlayer1`): plays one named file once on the default output.
+// Reports (`onNotify`) come like the completion handler's: exactly one when open() has loaded the
+// file (or failed to), and one when a play ends or is stopped. A failure is reported once through
+// `onError` with its message, after which the file is closed and nothing more is reported for it.
+class MediaOutput {
+public:
+    virtual ~MediaOutput() = default;
+    virtual void setFileName(const std::string& path) = 0;
+    // Closes what was open (without a report for it) and opens the file named last.
+    virtual void open() = 0;
+    virtual void play() = 0;
+    virtual void stop() = 0;
+
+    std::function<void()> onNotify;
+    std::function<void(const std::string& message)> onError;
+};
+
+// The looping waveform sound (the system's asynchronous waveform call): a new sound replaces the
+// one that plays; failures are silent, as the player ignores them.
+class WaveformOutput {
+public:
+    virtual ~WaveformOutput() = default;
+    virtual void playLooping(const std::string& path) = 0;
+    virtual void stop() = 0;
+};
+
+enum class DedicatedInput { Wav, Mp3 };
+
+// The output to a numbered device (`DXAudioOut1`): plays its input's whole file once.
+// Device number 0 is the system's default output, 1.. the devices in enumeration order.
+class DedicatedOutput {
+public:
+    virtual ~DedicatedOutput() = default;
+    virtual void setInput(DedicatedInput kind, const std::string& path) = 0;
+    virtual void setDeviceNumber(int number) = 0;
+    virtual int deviceNumber() const = 0;
+    // Starts playing the input; a running sound is stopped first.
+    virtual void run() = 0;
+    // Stops without waiting; throws SoundError when the output refuses.
+    virtual void stop() = 0;
+    virtual bool isPlaying() const = 0;
+
+    // A failure while opening or playing, reported once; the output is then idle.
+    std::function<void(const std::string& message)> onError;
+};
+
+// Everything the player needs from the platform.
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual MediaOutput& mediaPlayer() = 0;
+    virtual WaveformOutput& waveform() = 0;
+    virtual DedicatedOutput& dedicated() = 0;
+    virtual std::unique_ptr<PlayerTimer> createTimer(std::function<void()> onTimeout) = 0;
+    // Loads a sound ahead of its moment so that a later start of the same file on the same
+    // path begins at once. Changes nothing that can be seen or heard.
+    virtual void prepareMedia(const std::string& path) = 0;
+    virtual void prepareWaveform(const std::string& path) = 0;
+    virtual void prepareDedicated(DedicatedInput kind, const std::string& path) = 0;
+};
+
+} // namespace tintora::sound

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "sound/audio_interfaces.h"
+
+#include <memory>
+
+namespace tintora::sound {
+
+// The Qt Multimedia implementation of the player's audio interfaces: QMediaPlayer + QAudioOutput
+// for the media player and the dedicated output, QSoundEffect for the looping waveform sound,
+// QTimer for the timers. Needs a Qt application object, created after the process has set
+// QT_MEDIA_BACKEND=gstreamer (see pinGStreamerBackend()).
+std::unique_ptr<AudioBackend> createQtAudioBackend();
+
+// Pins Qt Multimedia to its GStreamer backend unless the environment already chooses one; call
+// before the application object exists.
+void pinGStreamerBackend();
+
+} // namespace tintora::sound
