@@ -1,0 +1,382 @@
+#include "exception_wizard_dialog.h"
+
+#include "core/formats.h"
+#include "exception_placement.h"
+
+#include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+#include <utility>
+
+namespace tintora {
+
+namespace {
+
+constexpr int ClientWidth = 445;
+constexpr int ClientHeight = 321;
+
+template <typename W>
+W* named(W* widget, const char* objectName, const QString& accessibleName) {
+    widget->setObjectName(QString::fromLatin1(objectName));
+    widget->setAccessibleName(accessibleName);
+    return widget;
+}
+
+QLabel* wrappedLabel(const QString& text, const char* objectName) {
+    auto* label = named(new QLabel(text), objectName, text);
+    label->setWordWrap(true);
+    return label;
+}
+
+QTimeEdit* timeField(const char* objectName, const QString& accessibleName) {
+    auto* field = named(new QTimeEdit, objectName, accessibleName);
+    field->setDisplayFormat(QStringLiteral("hh:mm:ss AP"));
+    return field;
+}
+
+QTime toQTime(TDateTime value) {
+    const TimeParts t = decodeTime(value);
+    return QTime(t.hour, t.minute, t.second);
+}
+
+TDateTime fromQTime(const QTime& time) {
+    return encodeTime(time.hour(), time.minute(), time.second());
+}
+
+TDateTime fromQDate(const QDate& date) {
+    return encodeDate(date.year(), date.month(), date.day());
+}
+
+const char* const WeekdayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                     "Thursday", "Friday", "Saturday"};
+
+// The notebook pages in the order they are added.
+enum NotebookPage { DailyPage, SelectDatesPage, WeeklyPage };
+
+NotebookPage notebookPageOf(ExTypes kind) {
+    switch (kind) {
+    case ExTypes::xDaily:
+        return DailyPage;
+    case ExTypes::xWeekly:
+        return WeeklyPage;
+    case ExTypes::xSelect:
+        break;
+    }
+    return SelectDatesPage;
+}
+
+} // namespace
+
+TfrmExceptions::TfrmExceptions(ExList& work, bool newException, std::int32_t curException,
+                               const Clock& clock, const WindowMessages& messagesFor,
+                               QWidget* owner)
+    : QDialog(owner)
+    , work_(work)
+    , clock_(clock)
+    , messages_(messagesFor(this))
+    , model_(work, newException, curException) {
+    setObjectName(QStringLiteral("frmExceptions"));
+    setWindowTitle(QString::fromStdString(model_.caption()));
+    setAccessibleName(windowTitle());
+    setFixedSize(ClientWidth, ClientHeight);
+
+    auto* title = named(new QLabel(QStringLiteral("Holiday/Exception Wizard")), "lblTitle",
+                        QStringLiteral("Holiday/Exception Wizard"));
+    title->setStyleSheet(QStringLiteral("background-color: navy; color: yellow; font-weight: bold; "
+                                        "font-size: 14pt; padding: 6px;"));
+
+    pgEWiz = named(new QStackedWidget, "pgEWiz", QStringLiteral("Wizard pages"));
+    buildPage1();
+    buildPage2();
+    buildPage3();
+
+    btnPrevious = named(new QPushButton(QStringLiteral("<< Previous")), "btnPrevious",
+                        QStringLiteral("Previous"));
+    auto* cancel =
+        named(new QPushButton(QStringLiteral("Cancel")), "Button1", QStringLiteral("Cancel"));
+    btnNext = named(new QPushButton(QStringLiteral("Next >>")), "btnNext", QStringLiteral("Next"));
+    btnNext->setDefault(true);
+    connect(btnPrevious, &QPushButton::clicked, this, &TfrmExceptions::btnPreviousClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnNext, &QPushButton::clicked, this, &TfrmExceptions::btnNextClick);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnPrevious);
+    buttons->addWidget(cancel);
+    buttons->addWidget(btnNext);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 8);
+    layout->addWidget(title);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(10, 4, 10, 0);
+    body->addWidget(pgEWiz, 1);
+    body->addLayout(buttons);
+    layout->addLayout(body, 1);
+
+    // Initial control values come from the model: defaults when adding, the entry when editing.
+    rbSelectedDates->setChecked(model_.values.kind == ExTypes::xSelect);
+    rbDaily->setChecked(model_.values.kind == ExTypes::xDaily);
+    rbWeekly->setChecked(model_.values.kind == ExTypes::xWeekly);
+    dtStart->setTime(toQTime(model_.values.dailyStart));
+    dtEnd->setTime(toQTime(model_.values.dailyEnd));
+    rbAll->setChecked(model_.values.allDay);
+    rbBetween->setChecked(!model_.values.allDay);
+    dtsStart->setTime(toQTime(model_.values.selectStart));
+    dtsEnd->setTime(toQTime(model_.values.selectEnd));
+    for (int day = 0; day < 7; ++day) {
+        weekdayBoxes[day]->setChecked(model_.values.weekdays[static_cast<std::size_t>(day)]);
+    }
+    const DateParts today = decodeDate(clock_.now());
+    PlannerCalendar2->setSelectedDate(QDate(today.year, today.month, today.day));
+    showModel();
+
+    if (owner) {
+        const QScreen* screen = owner->screen();
+        move(ExceptionDialogPosition(owner->frameGeometry(), frameGeometry().size(),
+                                     screen ? screen->geometry() : QRect()));
+    }
+}
+
+void TfrmExceptions::AddWeekday(std::int32_t daynum, std::int32_t exnum) {
+    tintora::AddWeekday(work_, daynum, exnum);
+}
+
+void TfrmExceptions::buildPage1() {
+    auto* page = named(new QWidget, "TabSheet1", QStringLiteral("Exception type"));
+    auto* group = named(new QGroupBox(QStringLiteral("Exception Type")), "grpExceptionType",
+                        QStringLiteral("Exception Type"));
+    rbSelectedDates = named(new QRadioButton(QStringLiteral("Selected Dates")), "rbSelectedDates",
+                            QStringLiteral("Selected Dates"));
+    rbDaily = named(new QRadioButton(QStringLiteral("Daily")), "rbDaily", QStringLiteral("Daily"));
+    rbWeekly =
+        named(new QRadioButton(QStringLiteral("Weekly")), "rbWeekly", QStringLiteral("Weekly"));
+    auto* kinds = new QButtonGroup(page);
+    auto* groupLayout = new QVBoxLayout(group);
+    const std::pair<QRadioButton*, ExTypes> choices[] = {{rbSelectedDates, ExTypes::xSelect},
+                                                         {rbDaily, ExTypes::xDaily},
+                                                         {rbWeekly, ExTypes::xWeekly}};
+    for (const auto& [button, kind] : choices) {
+        kinds->addButton(button);
+        groupLayout->addWidget(button);
+        connect(button, &QRadioButton::toggled, this, [this, kind = kind](bool on) {
+            if (on) {
+                model_.values.kind = kind;
+                showKindPage();
+            }
+        });
+    }
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(group);
+    layout->addStretch();
+    pgEWiz->addWidget(page);
+}
+
+void TfrmExceptions::buildPage2() {
+    auto* page = named(new QWidget, "TabSheet2", QStringLiteral("Exception details"));
+    Notebook12 = named(new QStackedWidget, "Notebook12", QStringLiteral("Exception details"));
+    Notebook12->insertWidget(DailyPage, buildDailyPage());
+    Notebook12->insertWidget(SelectDatesPage, buildSelectDatesPage());
+    Notebook12->insertWidget(WeeklyPage, buildWeeklyPage());
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Notebook12);
+    pgEWiz->addWidget(page);
+}
+
+QWidget* TfrmExceptions::buildDailyPage() {
+    auto* page = named(new QWidget, "Daily", QStringLiteral("Daily"));
+    dtStart = timeField("dtStart", QStringLiteral("Start Time"));
+    dtEnd = timeField("dtEnd", QStringLiteral("End Time"));
+    auto* times = new QGridLayout;
+    times->addWidget(
+        named(new QLabel(QStringLiteral("Start Time:")), "lblStart", QStringLiteral("Start Time:")),
+        0, 0);
+    times->addWidget(dtStart, 0, 1);
+    times->addWidget(
+        named(new QLabel(QStringLiteral("End Time:")), "lblEnd", QStringLiteral("End Time:")), 1,
+        0);
+    times->addWidget(dtEnd, 1, 1);
+    times->setColumnStretch(2, 1);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(wrappedLabel(QStringLiteral("Enter a daily exception to exclude bells from "
+                                                  "occuring between two times each day:"),
+                                   "lblDaily"));
+    layout->addLayout(times);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* TfrmExceptions::buildSelectDatesPage() {
+    auto* page = named(new QWidget, "SelectDates", QStringLiteral("Selected Dates"));
+    PlannerCalendar2 = named(new QCalendarWidget, "PlannerCalendar2", QStringLiteral("Calendar"));
+    PlannerCalendar2->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    PlannerCalendar2->setGridVisible(true);
+    connect(PlannerCalendar2, &QCalendarWidget::clicked, this,
+            &TfrmExceptions::PlannerCalendar2Click);
+
+    auto* add =
+        named(new QPushButton(QStringLiteral("Add Date")), "btnAdd", QStringLiteral("Add Date"));
+    auto* remove = named(new QPushButton(QStringLiteral("Remove Date")), "Button2",
+                         QStringLiteral("Remove Date"));
+    connect(add, &QPushButton::clicked, this, &TfrmExceptions::btnAddClick);
+    connect(remove, &QPushButton::clicked, this, &TfrmExceptions::Button2Click);
+    rzListBox1 = named(new QListWidget, "rzListBox1", QStringLiteral("Dates to exclude"));
+
+    auto* frame = named(new QGroupBox(QStringLiteral("Time Frame")), "grpTimeFrame",
+                        QStringLiteral("Time Frame"));
+    rbAll = named(new QRadioButton(QStringLiteral("All Day")), "rbAll", QStringLiteral("All Day"));
+    rbBetween = named(new QRadioButton(QStringLiteral("Between Times:")), "rbBetween",
+                      QStringLiteral("Between Times"));
+    dtsStart = timeField("dtsStart", QStringLiteral("Start time on the selected dates"));
+    dtsEnd = timeField("dtsEnd", QStringLiteral("End time on the selected dates"));
+    auto* frameLayout = new QGridLayout(frame);
+    frameLayout->addWidget(rbAll, 0, 0);
+    frameLayout->addWidget(rbBetween, 1, 0);
+    frameLayout->addWidget(dtsStart, 1, 1);
+    frameLayout->addWidget(dtsEnd, 1, 2);
+    connect(rbAll, &QRadioButton::toggled, this, [this](bool on) {
+        model_.values.allDay = on;
+        showTimeFrame();
+    });
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(add);
+    side->addWidget(remove);
+    side->addWidget(rzListBox1, 1);
+    auto* top = new QHBoxLayout;
+    top->addWidget(PlannerCalendar2, 3);
+    top->addLayout(side, 2);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(wrappedLabel(QStringLiteral("Select dates to exclude bells:"), "lblSelect"));
+    layout->addLayout(top, 1);
+    layout->addWidget(frame);
+    return page;
+}
+
+QWidget* TfrmExceptions::buildWeeklyPage() {
+    auto* page = named(new QWidget, "Weekly", QStringLiteral("Weekly"));
+    auto* group = named(new QGroupBox(QStringLiteral("Alarm Days")), "grpAlarmDays",
+                        QStringLiteral("Alarm Days"));
+    auto* groupLayout = new QGridLayout(group);
+    for (int day = 0; day < 7; ++day) {
+        const QString name = QString::fromLatin1(WeekdayNames[day]);
+        const QByteArray objectName =
+            (QStringLiteral("cb") + name + QStringLiteral("2")).toLatin1();
+        weekdayBoxes[day] = named(new QCheckBox(name), objectName.constData(), name);
+        groupLayout->addWidget(weekdayBoxes[day], day % 4, day / 4);
+    }
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(wrappedLabel(
+        QStringLiteral("Alarms will be excluded on the selected days of the week."), "lblWeekly"));
+    layout->addWidget(group);
+    layout->addStretch();
+    return page;
+}
+
+void TfrmExceptions::buildPage3() {
+    auto* page = named(new QWidget, "TabSheet3", QStringLiteral("Exception name"));
+    teExceptionName =
+        named(new QLineEdit, "teExceptionName", QStringLiteral("Name of the exception"));
+    teExceptionName->setMaxLength(80);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(named(new QLabel(QStringLiteral("Enter a name for the exception:")),
+                            "lblName", QStringLiteral("Enter a name for the exception:")));
+    layout->addWidget(teExceptionName);
+    layout->addStretch();
+    pgEWiz->addWidget(page);
+}
+
+void TfrmExceptions::btnNextClick() {
+    readControls();
+    if (model_.next(*messages_)) {
+        accept();
+        return;
+    }
+    showModel();
+}
+
+void TfrmExceptions::btnPreviousClick() {
+    readControls();
+    model_.previous();
+    showModel();
+}
+
+void TfrmExceptions::btnAddClick() {
+    model_.addDate(fromQDate(PlannerCalendar2->selectedDate()));
+    showDates();
+}
+
+void TfrmExceptions::Button2Click() {
+    const QList<QListWidgetItem*> selected = rzListBox1->selectedItems();
+    if (selected.isEmpty()) {
+        return;
+    }
+    model_.removeDate(rzListBox1->row(selected.first()));
+    showDates();
+}
+
+void TfrmExceptions::PlannerCalendar2Click(const QDate& date) {
+    if (model_.calendarPick(fromQDate(date), clock_.now())) {
+        showDates();
+    }
+}
+
+void TfrmExceptions::readControls() {
+    ExceptionWizardValues& v = model_.values;
+    v.kind = rbDaily->isChecked()    ? ExTypes::xDaily
+             : rbWeekly->isChecked() ? ExTypes::xWeekly
+                                     : ExTypes::xSelect;
+    v.name = teExceptionName->text().toStdString();
+    v.dailyStart = fromQTime(dtStart->time());
+    v.dailyEnd = fromQTime(dtEnd->time());
+    v.allDay = rbAll->isChecked();
+    v.selectStart = fromQTime(dtsStart->time());
+    v.selectEnd = fromQTime(dtsEnd->time());
+    for (int day = 0; day < 7; ++day) {
+        v.weekdays[static_cast<std::size_t>(day)] = weekdayBoxes[day]->isChecked();
+    }
+}
+
+void TfrmExceptions::showModel() {
+    pgEWiz->setCurrentIndex(model_.page() - 1);
+    showKindPage();
+    teExceptionName->setText(QString::fromStdString(model_.values.name));
+    showTimeFrame();
+    btnPrevious->setEnabled(model_.previousEnabled());
+    btnNext->setText(QString::fromStdString(model_.nextCaption()));
+    showDates();
+}
+
+void TfrmExceptions::showTimeFrame() {
+    dtsStart->setEnabled(model_.selectTimesEnabled());
+    dtsEnd->setEnabled(model_.selectTimesEnabled());
+}
+
+void TfrmExceptions::showKindPage() {
+    Notebook12->setCurrentIndex(notebookPageOf(model_.values.kind));
+}
+
+void TfrmExceptions::showDates() {
+    rzListBox1->clear();
+    for (const TDateTime date : model_.values.dates) {
+        rzListBox1->addItem(QString::fromStdString(dateToStr(date)));
+    }
+}
+
+} // namespace tintora

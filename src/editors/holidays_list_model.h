@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/clock.h"
+#include "core/messages.h"
+#include "core/records.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tintora {
+
+// The Holidays/Exceptions dialog without widgets: a working copy of gExList that the exception
+// wizard and Delete change, put into force only by commit().
+class HolidaysListModel {
+public:
+    // The main window's grid refills, run after OK.
+    struct Refills {
+        std::function<void()> LoadEvents;
+        std::function<void()> LoadList;
+    };
+
+    // Copies gExList into gExWork and selects the first line when there is one.
+    explicit HolidaysListModel(BellTables& tables);
+
+    std::vector<std::string> lines() const;
+    // 0-based line that is selected, -1 for none.
+    int selectedRow() const { return selectedRow_; }
+    bool editEnabled() const { return editEnabled_; }
+    bool deleteEnabled() const { return deleteEnabled_; }
+
+    // Hand-over to the exception wizard.
+    std::int32_t CurException = 0;
+    bool NewException = false;
+
+    // A click on line `row` (0-based).
+    void selectRow(int row);
+    // "Add Exception": the wizard is to append.
+    void beginAdd();
+    // "Edit Exception": the wizard is to change the selected entry; false with none selected.
+    bool beginEdit();
+    // The wizard finished and changed gExWork: refill, first line selected.
+    void wizardFinished();
+    // "Delete Exception": the selected entry leaves gExWork, later ones move up.
+    void deleteSelected();
+    // OK: gExWork replaces gExList, the schedule is rebuilt, the bell file written, the grids
+    // refilled.
+    void commit(const Clock& clock, Messages& messages, const Refills& refills);
+
+    const ExList& work() const { return tables_.gExWork; }
+    ExList& work() { return tables_.gExWork; }
+
+private:
+    void selectFirstOrDisable();
+
+    BellTables& tables_;
+    int selectedRow_ = -1;
+    bool editEnabled_ = false;
+    bool deleteEnabled_ = false;
+};
+
+} // namespace tintora
