@@ -1,0 +1,126 @@
+#include "shell/autostart.h"
+
+#include "shell/app_paths.h"
+#include "shell/atomic_file.h"
+
+#include <unistd.h>
+
+namespace tintora {
+
+namespace {
+
+std::string entryUnder(std::string folder) {
+    if (folder.empty() || folder.back() != '/') {
+        folder += '/';
+    }
+    return folder + "autostart/" + AppName + ".desktop";
+}
+
+} // namespace
+
+AutostartPaths currentAutostartPaths() {
+    return {entryUnder(userConfigDir()), entryUnder(machineConfigDir())};
+}
+
+std::string autostartExec(const std::string& executablePath) {
+    // Inside a quoted Exec argument ", `, $ and \ take a backslash and % is doubled; the
+    // string-value escapes of the file format then apply on top.
+    std::string quoted = "\"";
+    for (const char c : executablePath) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\') {
+            quoted += '\\';
+        }
+        quoted += c;
+        if (c == '%') {
+            quoted += '%';
+        }
+    }
+    quoted += "\" startup";
+    std::string value;
+    for (const char c : quoted) {
+        switch (c) {
+        case '\\':
+            value += "\\\\";
+            break;
+        case '\n':
+            value += "\\n";
+            break;
+        case '\r':
+            value += "\\r";
+            break;
+        case '\t':
+            value += "\\t";
+            break;
+        default:
+            value += c;
+        }
+    }
+    return value;
+}
+
+std::string autostartEntryText(const std::string& executablePath) {
+    return "[Desktop Entry]\n"
+           "Type=Application\n"
+           "Name=" +
+           AppName + "\nExec=" + autostartExec(executablePath) + "\nTerminal=false\n";
+}
+
+std::string readAutostartExec(const std::string& entryPath) {
+    std::string text;
+    bool missing = false;
+    if (!readWholeFile(entryPath, text, missing)) {
+        return {};
+    }
+    bool inEntry = false;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (!line.empty() && line.front() == '[') {
+            inEntry = line == "[Desktop Entry]";
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (!inEntry || equals == std::string::npos) {
+            continue;
+        }
+        std::string key = line.substr(0, equals);
+        while (!key.empty() && key.back() == ' ') {
+            key.pop_back();
+        }
+        if (key == "Exec") {
+            const auto value = line.find_first_not_of(' ', equals + 1);
+            return value == std::string::npos ? std::string() : line.substr(value);
+        }
+    }
+    return {};
+}
+
+std::string RegisterAutoStart(const AutostartPaths& paths, const std::string& executablePath,
+                              bool autoStart) {
+    // A machine-wide entry would start every user's copy; removing it needs rights that a
+    // user rarely has, so a failure is not worth a word.
+    if (::access(paths.machineEntry.c_str(), F_OK) == 0) {
+        ::unlink(paths.machineEntry.c_str());
+    }
+    const bool exists = ::access(paths.userEntry.c_str(), F_OK) == 0;
+    const bool stale =
+        exists && readAutostartExec(paths.userEntry).find("startup") == std::string::npos;
+    if (!stale && !autoStart) {
+        return {};
+    }
+    std::string error;
+    if (!writeFileAtomically(paths.userEntry, autostartEntryText(executablePath), &error)) {
+        return error;
+    }
+    return {};
+}
+
+} // namespace tintora

@@ -1,0 +1,212 @@
+#pragma once
+
+#include "core/bell_trigger.h"
+#include "core/clock.h"
+#include "core/messages.h"
+#include "shell/desktop_opener.h"
+#include "shell/editor_launcher.h"
+#include "shell/log_writer.h"
+#include "shell/shell_context.h"
+#include "sound/audio_interfaces.h"
+#include "sound/bell_player.h"
+
+#include <QMainWindow>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QSessionManager;
+class QStackedWidget;
+class QSystemTrayIcon;
+class QTableWidget;
+class QTimeEdit;
+class QTimer;
+class QToolButton;
+
+namespace tintora {
+
+// What the main window is built on; everything outlives the window.
+struct MainWindowServices {
+    const Clock& clock;
+    sound::AudioBackend& audio;
+    DesktopOpener& opener;
+    EditorLauncher& editors;
+    // Null: message boxes over the main window.
+    Messages* messages = nullptr;
+};
+
+inline constexpr const char* SupportPageAddress = "https://tintora.example.org/support/";
+inline constexpr const char* ProductPageAddress = "https://tintora.example.org/";
+
+// The program's one main window: bell list, schedule, atomic clock page, the bell trigger's
+// timers, the notification-area icon, hiding and ending.
+class TfrmMain final : public QMainWindow, private sound::BellDisplay, private TriggerView {
+    Q_OBJECT
+public:
+    TfrmMain(ShellContext& context, const MainWindowServices& services);
+    ~TfrmMain() override;
+
+    // Refill the bell grid and the schedule grid.
+    void LoadList();
+    void LoadEvents();
+
+    // Commands.
+    void AddBellClick();
+    void EditBellClick();
+    void DuplicateBellClick();
+    void DeleteBellClick();
+    void TestBellClick();
+    void HolidaysExceptions1Click();
+    void SoundCardOptions1Click();
+    void ViewLogFolder1Click();
+    void OnlineSupport1Click();
+    void Contents1Click();
+    void About1Click();
+    void InspectorBar1ItemClick(int index);
+    void grAlarmsCheckClick(int row, bool checked);
+    void grAlarmsRightClick(const QPoint& gridPos);
+
+    // Hiding, restoring and ending.
+    void Details1Click();
+    void Exit1Click();
+    // A second start asked for the window ("_Restore").
+    void RestoreRequested();
+    // The counterpart of WM_CLOSE to the application window: SIGTERM, SIGINT, SIGHUP.
+    void CloseRequested();
+    // The session manager ends the session.
+    void QueryEndSession();
+
+    // Start-up without showing: the off-screen first show 100 ms after the loop starts.
+    void startHidden();
+
+    // The timers' handlers.
+    void STFixTimer();
+    void Timer1Timer();
+    void Timer2Timer();
+    void AlarmCheckTimer();
+
+    int scalarm() const { return scalarm_; }
+    LogWriter& log() { return log_; }
+    sound::BellPlayer& player() { return *player_; }
+    const Clock& scheduleClock() const { return scheduleClock_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Building the window (main_window_layout.cpp).
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    QWidget* createBellListPage();
+    QWidget* createSchedulePage();
+    QWidget* createAtomicClockPage();
+    QWidget* createStopBar();
+    void createStatusBar();
+    void createTray();
+    void createTimers();
+    void layoutEmptyListPanels();
+
+    // Creation steps.
+    void FormCreate();
+    void restoreTimeServerControls();
+    void applyPlacement();
+    void setEditorCommandsEnabled(bool haveBells);
+    int selectedBell() const;
+    EditorHost editorHost();
+    void recordCloseAndSave();
+    void hideToTray();
+    void showRestored();
+    void armPreciseCheck();
+
+    // sound::BellDisplay
+    void setMediaPlayer1Buttons(sound::PlayerButtons buttons) override;
+    void setMediaPlayer1Visible(bool visible) override;
+    void setLabel12Left(int left) override;
+    void setLabel12Caption(const std::string& caption) override;
+    void setStatusPanel2(const std::string& text) override;
+    // TriggerView
+    bool bellActive() const override;
+    void showStatus(const std::string& text) override;
+    void handOver(std::int32_t bellNumber) override;
+    void handOverFailed(std::int32_t bellNumber, const std::string& reason) override;
+    void scheduleRebuilt() override;
+    void prepare(std::int32_t bellNumber) override;
+
+    void MediaPlayer1StopClick();
+    void commitDataRequest(QSessionManager& manager);
+
+    ShellContext& ctx_;
+    const Clock& clock_;
+    ScheduleClock scheduleClock_;
+    sound::AudioBackend& audio_;
+    DesktopOpener& opener_;
+    EditorLauncher& editors_;
+    std::unique_ptr<Messages> ownMessages_;
+    Messages& messages_;
+    LogWriter log_;
+    EventLogFile eventLog_;
+    std::unique_ptr<sound::BellPlayer> player_;
+    BellTrigger trigger_;
+    int scalarm_ = 0;
+
+    // Navigation, pages and grids.
+    QListWidget* InspectorBar1 = nullptr;
+    QStackedWidget* Notebook11 = nullptr;
+    QTableWidget* grAlarms = nullptr;
+    QTableWidget* grEvents = nullptr;
+    QLabel* pnNoAlarms = nullptr;
+    QLabel* pnNoAlarms2 = nullptr;
+    // Atomic Clock page.
+    QComboBox* cboTimeServer = nullptr;
+    QCheckBox* chkSynch = nullptr;
+    QTimeEdit* dtSynch = nullptr;
+    QGroupBox* gbSystemTime = nullptr;
+    QLabel* lblTime = nullptr;
+    QPushButton* Button1 = nullptr;
+    // Stop bar and status bar.
+    QToolButton* MediaPlayer1 = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* StatusPanel1 = nullptr;
+    QLabel* StatusPanel2 = nullptr;
+
+    // Commands: toolbar, row menu, menus, tray menu.
+    QAction* btnAddBell = nullptr;
+    QAction* btnEditBell = nullptr;
+    QAction* btnDeleteBell = nullptr;
+    QAction* btnTestBell = nullptr;
+    QAction* EditBell2 = nullptr;
+    QAction* TestBell2 = nullptr;
+    QAction* DeleteBell2 = nullptr;
+    QAction* DuplicateBell1 = nullptr;
+    QAction* CloseWindow1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QAction* HolidaysExceptions1 = nullptr;
+    QAction* SoundCardOptions1 = nullptr;
+    QAction* ViewLogFolder1 = nullptr;
+    QAction* OnlineSupport1 = nullptr;
+    QAction* Contents1 = nullptr;
+    QAction* About1 = nullptr;
+    QAction* Details1 = nullptr;
+    QAction* Exit2 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    QSystemTrayIcon* TrayIcon = nullptr;
+
+    QTimer* STFix = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer2 = nullptr;
+    QTimer* AlarmCheck = nullptr;
+    // Single shot at the exact moment of the first entry when it falls due before the next tick.
+    QTimer* AlarmPrecise = nullptr;
+};
+
+} // namespace tintora

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/tdatetime.h"
+#include "shell/registry_store.h"
+
+#include <string>
+#include <string_view>
+
+namespace tintora {
+
+// Registry keys of the settings. Both spellings lie in the same tree.
+inline constexpr std::string_view ProductKey = "\\SOFTWARE\\Tintora";
+inline constexpr std::string_view MainKey = "\\Software\\Tintora\\Main";
+// What start-up tests to choose the settings source.
+inline constexpr std::string_view ProductKeyProbe = "SOFTWARE\\Tintora";
+
+// Every setting, named like its registry value, with its default.
+struct Settings {
+    // product key
+    bool AutoStart = true;       // DWORD 0/1
+    int TimeServerTO = 30;       // DWORD, seconds; stored, never acted on
+    bool autosynch = false;      // DWORD 0/1
+    TDateTime autotime = 0;      // binary, 8 bytes: IEEE double
+    std::string autoserver;      // string
+    bool DedicatedSound = false; // DWORD 0/1
+    int SoundDevice = 1;         // DWORD
+    std::string SoundDeviceName; // string
+    // Main key
+    int Status = 0;         // DWORD; 1 when last closed maximised
+    int Height = 400;       // DWORD
+    int Width = 440;        // DWORD
+    int Left = 50;          // DWORD
+    int Top = 50;           // DWORD
+    bool dispevdesc = true; // DWORD 0/1; stored, never acted on
+
+    // Not stored: set by SetDefaults from the program folder.
+    std::string BellFilePath;
+
+    friend bool operator==(const Settings&, const Settings&) = default;
+};
+
+// Every value to its default; BellFilePath := appDir + "tnfile.ini".
+void SetDefaults(Settings& settings, const std::string& appDir);
+
+// Reads the three groups from the user's store. A missing or ill-typed value ends its group
+// silently (the rest keep their values); missing sound values are reset and a full save follows.
+void LoadSettings(Settings& settings, RegistryStore& user);
+
+// Groups 1 and 2 of LoadSettings from the machine-wide store; the sound values are not read.
+void LoadLegacySettings(Settings& settings, const RegistryStore& machine);
+
+// Writes every value to the user's store in the fixed order and saves its file. Callers do not
+// have to check the result; false when the file could not be written.
+bool SaveSettings(const Settings& settings, RegistryStore& user);
+
+// The settings source chosen at start-up: the user's product key when it exists (load), else
+// the machine-wide one (legacy import, then save), else the defaults (save). Expects
+// SetDefaults to have run.
+enum class SettingsSource { User, Legacy, Defaults };
+SettingsSource LoadSettingsAtStart(Settings& settings, RegistryStore& user,
+                                   const RegistryStore& machine);
+
+// Opens the key without creating it; when it opens, value := the string value (empty when it
+// does not exist). Any error leaves value as it was.
+void ReadRegistryString(const RegistryStore& root, std::string_view key, std::string_view name,
+                        std::string& value);
+// Writes value as a string, creating the key, and saves. Throws std::runtime_error with the
+// reason when the key cannot be opened or the file cannot be written.
+void WriteRegistryValue(RegistryStore& root, std::string_view key, std::string_view name,
+                        const std::string& value);
+// Deletes the value (creating the key) and saves; throws like WriteRegistryValue.
+void DeleteRegistryValue(RegistryStore& root, std::string_view key, std::string_view name);
+
+} // namespace tintora
