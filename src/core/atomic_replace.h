@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tintora {
+
+// Replaces the file at `path` with `content` so that a failure never damages the old file: a
+// temporary file in the same folder is written, flushed to disk and renamed over the old one.
+// The new file keeps the old one's permissions. Returns 0, or the errno of the first step that
+// failed (the old file is then untouched and the temporary file removed).
+int replaceFileAtomically(const std::string& path, std::string_view content);
+
+} // namespace tintora

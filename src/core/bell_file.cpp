@@ -1,0 +1,182 @@
+#include "bell_file.h"
+
+#include "atomic_replace.h"
+#include "formats.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tintora {
+namespace {
+
+// Element k of a one-based list, or the empty value where the list is shorter than its count.
+template <typename T>
+T at(const OneBasedList<T>& list, std::int32_t k) {
+    return k >= 0 && static_cast<std::size_t>(k) < list.size() ? list[static_cast<std::size_t>(k)]
+                                                               : T{};
+}
+
+template <typename T>
+const T& entry(const OneBasedList<T>& list, std::int32_t k) {
+    static const T empty{};
+    return k >= 0 && static_cast<std::size_t>(k) < list.size() ? list[static_cast<std::size_t>(k)]
+                                                               : empty;
+}
+
+class BellFileWriter {
+public:
+    std::string write(const BellTables& t) {
+        out_.reserve(static_cast<std::size_t>(std::max(t.AlarmCount, 0)) * 640 + 1024);
+        out_ += "[Alarm Info]\r\n";
+        line("Version", "1.10");
+        line("allowWake", "1"); // the option is always off
+        integer("gExCnt", t.gExList.ExCnt);
+        for (std::int32_t j = 1; j <= t.gExList.ExCnt; ++j) {
+            exception(j, entry(t.gExList.ExEntry, j));
+        }
+        integer("Alarm Count", t.AlarmCount);
+        for (std::int32_t n = 1; n <= t.AlarmCount; ++n) {
+            bell(n, entry(t.Alarms, n));
+        }
+        return std::move(out_);
+    }
+
+private:
+    void header(const std::string& text) {
+        out_ += text;
+        out_ += "\r\n";
+    }
+
+    void line(std::string_view key, std::string_view value) {
+        out_ += key;
+        out_ += '=';
+        out_ += value;
+        out_ += "\r\n";
+    }
+
+    // A line break inside a text would split its line and shift every later value.
+    void string(std::string_view key, const std::string& value) {
+        std::string flat = value;
+        for (char& c : flat) {
+            if (c == '\r' || c == '\n') {
+                c = ' ';
+            }
+        }
+        line(key, flat);
+    }
+
+    void integer(std::string_view key, std::int32_t value) { line(key, std::to_string(value)); }
+
+    template <typename E>
+    void ordinal(std::string_view key, E value) {
+        integer(key, static_cast<std::int32_t>(value));
+    }
+
+    void boolean(std::string_view key, bool value) { line(key, value ? "0" : "1"); }
+    void time(std::string_view key, TDateTime value) { line(key, timeToStr(timeOf(value))); }
+    void date(std::string_view key, TDateTime value) { line(key, dateToStr(dateOf(value))); }
+
+    void numbers(std::string_view key, const OneBasedList<std::int32_t>& list, std::int32_t count) {
+        std::string value;
+        for (std::int32_t k = 1; k <= count; ++k) {
+            if (k > 1) {
+                value += ',';
+            }
+            value += std::to_string(at(list, k));
+        }
+        line(key, value);
+    }
+
+    static std::string indexed(const char* key, std::int32_t k) {
+        return std::string(key) + "(" + std::to_string(k) + ")";
+    }
+
+    void exception(std::int32_t j, const ExRec& e) {
+        header("[gExcept " + std::to_string(j) + "]");
+        ordinal("ExType", e.ExType);
+        string("ExName", e.ExName);
+        switch (e.ExType) {
+        case ExTypes::xDaily:
+            time("ExTStart", e.ExTStart);
+            time("ExTEnd", e.ExTEnd);
+            break;
+        case ExTypes::xSelect:
+            integer("ExDayCnt", e.ExDayCnt);
+            for (std::int32_t k = 1; k <= e.ExDayCnt; ++k) {
+                date(indexed("ExDays", k), at(e.ExDays, k));
+            }
+            ordinal("ExSelType", e.ExSelType);
+            if (e.ExSelType == ExSelTypes::xBetween) {
+                time("ExTStart", e.ExTStart);
+                time("ExTEnd", e.ExTEnd);
+            }
+            break;
+        case ExTypes::xWeekly:
+            integer("ExWeekdayNum", e.ExWeekdayNum);
+            for (std::int32_t k = 1; k <= e.ExWeekdayNum; ++k) {
+                integer(indexed("ExWeekDays", k), at(e.ExWeekDays, k));
+            }
+            break;
+        default: // an unknown kind has no further lines
+            break;
+        }
+    }
+
+    void bell(std::int32_t n, const AlRec& a) {
+        const TimeRec& tm = a.tm;
+        header("[Alarm " + std::to_string(n) + "]");
+        string("AlName", a.alname);
+        boolean("enabled", a.enabled);
+        ordinal("AlType", tm.AlType);
+        time("AlTime", tm.AlTime);
+        date("AlStartDate", tm.AlStartDate);
+        ordinal("AlEndType", tm.AlEndType);
+        integer("AlXTimes", tm.AlXTimes);
+        date("AlEndDate", tm.AlEndDate);
+        time("AlEndTime", tm.AlEndTime);
+        integer("AlWeekdaynum", tm.AlWeekdayNum);
+        numbers("AlWeekdays", tm.AlWeekDays, tm.AlWeekdayNum);
+        integer("AlMDay", tm.AlMday);
+        integer("AlDayCount", tm.AlDayCount);
+        integer("AlXMin", tm.AlXMin);
+        integer("AlXHours", tm.AlXHours);
+        integer("AlXDays", tm.AlXDays);
+        integer("AlXYears", tm.AlXYears);
+        integer("AlXWeeks", tm.AlXWeeks);
+        ordinal("AlMType", tm.AlMonthType);
+        integer("AlMonthdaynum", tm.AlMonthDayNum);
+        numbers("AlMonthDays", tm.AlMonthDays, tm.AlMonthDayNum);
+        integer("AlMWeekdaynum", tm.AlMWeekDayNum);
+        numbers("AlMWeekdays", tm.AlMWeekDays, tm.AlMWeekDayNum);
+        integer("AlMWeekDWNum", tm.AlMWeekDWNum);
+        numbers("AlMWeekDW", tm.AlMWeekDW, tm.AlMWeekDWNum);
+        header("[Alarm Days]");
+        for (std::int32_t k = 1; k <= tm.AlDayCount; ++k) {
+            date(indexed("AlDays", k), at(tm.AlDays, k));
+        }
+        header("[Music Settings]");
+        string("wavfile", a.mu.wavfile);
+        ordinal("wavtype", a.mu.wavtype);
+        integer("reptimes", a.mu.reptimes);
+    }
+
+    std::string out_;
+};
+
+} // namespace
+
+std::string BellFileText(const BellTables& tables) {
+    return BellFileWriter().write(tables);
+}
+
+int WriteBellFile(const std::string& path, const BellTables& tables, Messages& messages) {
+    const int error = replaceFileAtomically(path, BellFileText(tables));
+    if (error != 0) {
+        messages.warning(std::string("Warning: Unable to open tnconfig.ini:") +
+                         std::strerror(error));
+        return -2;
+    }
+    return 0;
+}
+
+} // namespace tintora

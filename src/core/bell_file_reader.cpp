@@ -1,0 +1,471 @@
+#include "bell_file.h"
+#include "formats.h"
+#include "text_encoding.h"
+
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <fcntl.h>
+#include <optional>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tintora {
+namespace {
+
+// The bytes of a regular file; nullopt when it cannot be opened or read. Anything else (a
+// folder, a pipe, a device) is refused, so reading always ends and needs no more memory than
+// the file's size.
+std::optional<std::string> fileBytes(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    std::optional<std::string> bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        std::string content;
+        content.reserve(static_cast<std::size_t>(st.st_size));
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0) {
+                content.append(buffer, static_cast<std::size_t>(n));
+            } else if (n == 0) {
+                bytes = std::move(content);
+                break;
+            } else if (errno != EINTR) {
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// The file's lines in order. A line ends at CR LF, LF or a lone CR.
+class LineSource {
+public:
+    explicit LineSource(std::string text)
+        : text_(std::move(text)) {}
+
+    std::optional<std::string_view> next() {
+        if (pos_ >= text_.size()) {
+            return std::nullopt;
+        }
+        const std::size_t end = text_.find_first_of("\r\n", pos_);
+        const std::string_view all(text_);
+        if (end == std::string::npos) {
+            const std::string_view line = all.substr(pos_);
+            pos_ = text_.size();
+            return line;
+        }
+        const std::string_view line = all.substr(pos_, end - pos_);
+        pos_ =
+            end + (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n' ? 2 : 1);
+        return line;
+    }
+
+    void skip(std::uint64_t lines) {
+        for (; lines > 0 && next(); --lines) {
+        }
+    }
+
+    std::size_t bytesLeft() const { return text_.size() - pos_; }
+
+private:
+    std::string text_;
+    std::size_t pos_ = 0;
+};
+
+std::optional<std::int32_t> toInt(std::string_view text) {
+    if (text.starts_with('+')) {
+        text.remove_prefix(1);
+        if (text.starts_with('-')) {
+            return std::nullopt;
+        }
+    }
+    std::int32_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<double> toDouble(std::string_view text) {
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The version number: with "." as the decimal separator first, then with the locale's.
+std::optional<double> toVersion(const std::string& text) {
+    if (auto value = toDouble(text)) {
+        return value;
+    }
+    const char separator = processFormats().decimalSeparator;
+    if (separator == '.' || text.find('.') != std::string::npos) {
+        return std::nullopt;
+    }
+    std::string dotted = text;
+    for (char& c : dotted) {
+        if (c == separator) {
+            c = '.';
+        }
+    }
+    return toDouble(dotted);
+}
+
+// N when the line is a skip marker: the text between its first "-" and its first "]" is a
+// whole number N >= 1. Numbers past any file's length are capped.
+std::optional<std::uint64_t> skipMarkerCount(std::string_view line) {
+    const std::size_t dash = line.find('-');
+    const std::size_t bracket = line.find(']');
+    if (dash == std::string_view::npos || bracket == std::string_view::npos ||
+        bracket <= dash + 1) {
+        return std::nullopt;
+    }
+    std::uint64_t n = 0;
+    for (char c : line.substr(dash + 1, bracket - dash - 1)) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) {
+            return std::nullopt;
+        }
+        n = std::min<std::uint64_t>(n * 10 + static_cast<std::uint64_t>(c - '0'), 1ULL << 62);
+    }
+    if (n == 0) {
+        return std::nullopt;
+    }
+    return n;
+}
+
+std::string indexed(const char* key, std::int32_t k) {
+    return std::string(key) + "(" + std::to_string(k) + ")";
+}
+
+constexpr const char* weekdayError = "Error reading weekday string";
+constexpr const char* weekNumberError = "Error reading week number string";
+
+// Reads the file positionally into the tables. Once a read meets the end of the file, reading
+// stops: the first failed read is reported and every later read is skipped silently.
+class BellFileReader {
+public:
+    BellFileReader(std::string text, BellTables& tables, Messages& messages)
+        : lines_(std::move(text))
+        , t_(tables)
+        , messages_(messages) {}
+
+    int read() {
+        const auto first = lines_.next();
+        if (!first || *first != "[Alarm Info]") {
+            messages_.warning("Error: Invalid alarm file");
+            return 255;
+        }
+        readVersion();
+        value("allowWake"); // the option is not used; its value is discarded
+        readExceptions();
+        readBells();
+        return 0;
+    }
+
+private:
+    // The value of the next value line; nullopt when none could be read.
+    std::optional<std::string> value(const std::string& key) {
+        while (!ended_) {
+            const auto line = lines_.next();
+            if (!line) {
+                messages_.warning("Error Reading Input File: " + key);
+                ended_ = true;
+                break;
+            }
+            if (line->starts_with('[')) {
+                if (const auto n = skipMarkerCount(*line)) {
+                    lines_.skip(*n);
+                    continue;
+                }
+                break; // a section header ends the read: the value is not set
+            }
+            const std::size_t eq = line->find('=');
+            return std::string(eq == std::string_view::npos ? *line : line->substr(eq + 1));
+        }
+        return std::nullopt;
+    }
+
+    bool findHeader(const std::string& header) {
+        if (ended_) {
+            return false;
+        }
+        while (const auto line = lines_.next()) {
+            if (*line == header) {
+                return true;
+            }
+        }
+        messages_.warning("Error reading alarm file.  Tag, " + header + " not found.");
+        return false;
+    }
+
+    void readString(const std::string& key, std::string& field) {
+        if (auto v = value(key)) {
+            field = std::move(*v);
+        }
+    }
+
+    void readBool(const std::string& key, bool& field) {
+        if (const auto v = value(key)) {
+            field = *v == "0";
+        }
+    }
+
+    std::optional<std::int32_t> readIntValue(const std::string& key) {
+        const auto v = value(key);
+        if (!v) {
+            return std::nullopt;
+        }
+        const auto n = toInt(*v);
+        if (!n) {
+            messages_.warning("Error converting integer value: " + *v);
+        }
+        return n;
+    }
+
+    void readInt(const std::string& key, std::int32_t& field) {
+        if (const auto n = readIntValue(key)) {
+            field = *n;
+        }
+    }
+
+    // Enumerations are one byte; a number that does not fit is not converted.
+    template <typename E>
+    void readEnum(const std::string& key, E& field) {
+        const auto v = value(key);
+        if (!v) {
+            return;
+        }
+        const auto n = toInt(*v);
+        if (!n || *n < 0 || *n > 255) {
+            messages_.warning("Error converting integer value: " + *v);
+            return;
+        }
+        field = static_cast<E>(*n);
+    }
+
+    // A count, and its list sized to count + 1 elements. A count that no file of this size
+    // can hold (below 0, or more entries than bytes left) is read as 0.
+    template <typename T>
+    void readCount(const std::string& key, std::int32_t& count, OneBasedList<T>* list = nullptr) {
+        const auto v = value(key);
+        if (v) {
+            if (const auto n = toInt(*v)) {
+                count = *n;
+                if (*n < 0 || static_cast<std::uint64_t>(*n) > lines_.bytesLeft()) {
+                    messages_.warning("Error: count out of range: " + key + "=" + *v);
+                    count = 0;
+                }
+            } else {
+                messages_.warning("Error converting integer value: " + *v);
+            }
+        }
+        if (list != nullptr) {
+            list->assign(static_cast<std::size_t>(count) + 1, T{});
+        }
+    }
+
+    void readTime(const std::string& key, TDateTime& field) {
+        if (const auto v = value(key)) {
+            if (const auto time = strToTime(*v)) {
+                field = *time;
+            } else {
+                messages_.warning("Error converting time value: " + *v);
+            }
+        }
+    }
+
+    void readDate(const std::string& key, TDateTime& field) {
+        if (const auto v = value(key)) {
+            if (const auto date = strToDate(*v)) {
+                field = *date;
+            } else {
+                messages_.warning("Error converting date value: " + *v);
+            }
+        }
+    }
+
+    // Entry k is the one character at position 2k - 1 (one-digit entries between commas).
+    void readDigitList(const std::string& key, OneBasedList<std::int32_t>& list,
+                       const char* error) {
+        const auto v = value(key);
+        if (!v) {
+            return;
+        }
+        for (std::size_t k = 1; k < list.size(); ++k) {
+            const std::size_t pos = 2 * k - 2;
+            if (pos < v->size() && std::isdigit(static_cast<unsigned char>((*v)[pos]))) {
+                list[k] = (*v)[pos] - '0';
+            } else {
+                messages_.warning(error);
+            }
+        }
+    }
+
+    // Entry k is the k-th comma-separated field; entries may have several digits.
+    void readFieldList(const std::string& key, OneBasedList<std::int32_t>& list) {
+        const auto v = value(key);
+        if (!v) {
+            return;
+        }
+        std::string_view rest(*v);
+        bool more = true;
+        for (std::size_t k = 1; k < list.size(); ++k) {
+            std::optional<std::int32_t> n;
+            if (more) {
+                const std::size_t comma = rest.find(',');
+                n = toInt(rest.substr(0, comma));
+                more = comma != std::string_view::npos;
+                rest.remove_prefix(more ? comma + 1 : rest.size());
+            }
+            if (n) {
+                list[k] = *n;
+            } else {
+                messages_.warning(weekdayError);
+            }
+        }
+    }
+
+    void readVersion() {
+        const auto v = value("Version");
+        const auto version = v ? toVersion(*v) : std::nullopt;
+        if (version) {
+            t_.FileVersion = *version;
+        } else if (!ended_) {
+            messages_.warning("Error retrieving version number.");
+        }
+    }
+
+    void readExceptions() {
+        ExList& list = t_.gExList;
+        std::int32_t count = 0;
+        readCount<ExRec>("gExCnt", count);
+        list.ExEntry.assign(1, ExRec{});
+        for (std::int32_t j = 1; j <= count && !ended_; ++j) {
+            ExRec e;
+            const bool found = findHeader("[gExcept " + std::to_string(j) + "]");
+            readException(e);
+            if (!found) {
+                break; // the file ended while looking for it
+            }
+            list.ExEntry.push_back(std::move(e));
+        }
+        list.ExCnt = static_cast<std::int32_t>(list.ExEntry.size() - 1);
+    }
+
+    void readException(ExRec& e) {
+        readEnum("ExType", e.ExType);
+        if (t_.FileVersion >= 1.1) {
+            readString("ExName", e.ExName);
+        }
+        switch (e.ExType) {
+        case ExTypes::xDaily:
+            readTime("ExTStart", e.ExTStart);
+            readTime("ExTEnd", e.ExTEnd);
+            break;
+        case ExTypes::xSelect:
+            readCount("ExDayCnt", e.ExDayCnt, &e.ExDays);
+            for (std::int32_t k = 1; k <= e.ExDayCnt && !ended_; ++k) {
+                readDate(indexed("ExDays", k), e.ExDays[static_cast<std::size_t>(k)]);
+            }
+            readEnum("ExSelType", e.ExSelType);
+            if (e.ExSelType == ExSelTypes::xBetween) {
+                readTime("ExTStart", e.ExTStart);
+                readTime("ExTEnd", e.ExTEnd);
+            }
+            break;
+        case ExTypes::xWeekly:
+            readCount("ExWeekdayNum", e.ExWeekdayNum, &e.ExWeekDays);
+            for (std::int32_t k = 1; k <= e.ExWeekdayNum && !ended_; ++k) {
+                readInt(indexed("ExWeekDays", k), e.ExWeekDays[static_cast<std::size_t>(k)]);
+            }
+            break;
+        default: // an unknown kind has no further lines
+            break;
+        }
+    }
+
+    void readBells() {
+        std::int32_t count = 0;
+        readCount<AlRec>("Alarm Count", count);
+        t_.Alarms.assign(1, AlRec{});
+        for (std::int32_t n = 1; n <= count && !ended_; ++n) {
+            AlRec a;
+            const bool found = findHeader("[Alarm " + std::to_string(n) + "]");
+            if (!found) {
+                messages_.warning("Error reading Alarm Header");
+            }
+            readBell(a);
+            if (!found) {
+                break; // the file ended while looking for it
+            }
+            t_.Alarms.push_back(std::move(a));
+        }
+        t_.AlarmCount = static_cast<std::int32_t>(t_.Alarms.size() - 1);
+        t_.Alarms.emplace_back();
+    }
+
+    void readBell(AlRec& a) {
+        TimeRec& tm = a.tm;
+        readString("AlName", a.alname);
+        readBool("enabled", a.enabled);
+        readEnum("AlType", tm.AlType);
+        readTime("AlTime", tm.AlTime);
+        readDate("AlStartDate", tm.AlStartDate);
+        readEnum("AlEndType", tm.AlEndType);
+        readInt("AlXTimes", tm.AlXTimes);
+        readDate("AlEndDate", tm.AlEndDate);
+        readTime("AlEndTime", tm.AlEndTime);
+        readCount("AlWeekdaynum", tm.AlWeekdayNum, &tm.AlWeekDays);
+        readDigitList("AlWeekdays", tm.AlWeekDays, weekdayError);
+        readInt("AlMDay", tm.AlMday);
+        readCount("AlDayCount", tm.AlDayCount, &tm.AlDays);
+        readInt("AlXMin", tm.AlXMin);
+        readInt("AlXHours", tm.AlXHours);
+        readInt("AlXDays", tm.AlXDays);
+        readInt("AlXYears", tm.AlXYears);
+        readInt("AlXWeeks", tm.AlXWeeks);
+        readEnum("AlMType", tm.AlMonthType);
+        readCount("AlMonthdaynum", tm.AlMonthDayNum, &tm.AlMonthDays);
+        readFieldList("AlMonthdays", tm.AlMonthDays);
+        readCount("AlMWeekdaynum", tm.AlMWeekDayNum, &tm.AlMWeekDays);
+        readDigitList("AlMWeekdays", tm.AlMWeekDays, weekdayError);
+        readCount("AlMWeekDWNum", tm.AlMWeekDWNum, &tm.AlMWeekDW);
+        readDigitList("AlMWeekDW", tm.AlMWeekDW, weekNumberError);
+        findHeader("[Alarm Days]");
+        for (std::int32_t k = 1; k <= tm.AlDayCount && !ended_; ++k) {
+            readDate(indexed("AlDays", k), tm.AlDays[static_cast<std::size_t>(k)]);
+        }
+        findHeader("[Music Settings]");
+        readString("wavfile", a.mu.wavfile);
+        readEnum("wavtype", a.mu.wavtype);
+        readInt("reptimes", a.mu.reptimes);
+    }
+
+    LineSource lines_;
+    BellTables& t_;
+    Messages& messages_;
+    bool ended_ = false;
+};
+
+} // namespace
+
+int ReadBellFile(const std::string& path, BellTables& tables, Messages& messages) {
+    auto bytes = fileBytes(path);
+    if (!bytes) {
+        return 254;
+    }
+    return BellFileReader(decodeFileText(std::move(*bytes)), tables, messages).read();
+}
+
+} // namespace tintora
