@@ -77,7 +77,8 @@ public:
     // path begins at once. Changes nothing that can be seen or heard.
     virtual void prepareMedia(const std::string& path) = 0;
     virtual void prepareWaveform(const std::string& path) = 0;
-    virtual void prepareDedicated(DedicatedInput kind, const std::string& path) = 0;
+    virtual void prepareDedicated(DedicatedInput kind, const std::string& path,
+                                  int deviceNumber) = 0;
 };
 
 } // namespace tintora::sound

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace tintora::sound {
+
+// A failure of an audio output; what() is the message the player logs.
+class SoundError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace tintora::sound
