@@ -1,13 +1,74 @@
+#include "clock/sntp_client.h"
+#include "clock/system_clock_setter.h"
 #include "commands.h"
 
+#include <QCoreApplication>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace tintora::cli {
 
-int runSntp(int, char**)
-{
-    std::fputs("tintora-cli sntp: not available yet\n", stderr);
-    return 2;
+namespace {
+
+constexpr int ExitNoUsableReply = 1;
+constexpr int ExitError = 2;
+
+int usage() {
+    std::fputs("usage: tintora-cli sntp SERVER [--set]\n", stderr);
+    return ExitError;
+}
+
+int fail(int status, const std::string& message) {
+    std::fprintf(stderr, "tintora-cli sntp: %s\n", message.c_str());
+    return status;
+}
+
+} // namespace
+
+int runSntp(int argc, char** argv) {
+    std::string server;
+    bool set = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--set") == 0) {
+            set = true;
+        } else if (server.empty() && argv[i][0] != '-' && argv[i][0] != '\0') {
+            server = argv[i];
+        } else {
+            return usage();
+        }
+    }
+    if (server.empty()) {
+        return usage();
+    }
+
+    const clock::SntpResult reply = clock::querySntp(server);
+    switch (reply.status) {
+    case clock::SntpResult::Status::Error:
+        return fail(ExitError, reply.message);
+    case clock::SntpResult::Status::NoUsableReply:
+        return fail(ExitNoUsableReply, reply.message);
+    case clock::SntpResult::Status::Usable:
+        break;
+    }
+    std::printf("server: %s\nstratum: %d\noffset: %+.6f s\ndelay: %.6f s\n", reply.server.c_str(),
+                reply.stratum, reply.offset, reply.delay);
+    std::fflush(stdout);
+    if (!set) {
+        return 0;
+    }
+    // The D-Bus path of the setter wants an application object.
+    QCoreApplication app(argc, argv);
+    clock::SystemClockSetter setter;
+    const auto offset =
+        std::chrono::round<std::chrono::nanoseconds>(std::chrono::duration<double>(reply.offset));
+    const clock::ClockSetResult step = setter.stepBy(offset);
+    if (!step.set) {
+        return fail(ExitNoUsableReply, step.message);
+    }
+    std::fprintf(stderr, "tintora-cli sntp: clock stepped by %+.6f s\n", reply.offset);
+    return 0;
 }
 
 } // namespace tintora::cli

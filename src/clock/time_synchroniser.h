@@ -1,0 +1,61 @@
+#pragma once
+
+#include "atomic_clock_view.h"
+#include "clock_setter.h"
+#include "core/clock.h"
+#include "core/log_sink.h"
+#include "core/messages.h"
+#include "synch_settings.h"
+#include "time_exchange.h"
+
+#include <chrono>
+#include <string>
+
+namespace tintora::clock {
+
+// The behaviour of the "Atomic Clock" page: setting the clock from a time server on demand
+// ("Update System Time") and once a day at the chosen time. The main window owns one, creates
+// the page's widgets behind an AtomicClockView, and calls:
+//   restoreAtStartup()   once while it is created, after the settings are loaded;
+//   Button1Click()       on "Update System Time";
+//   chkSynchClick()      when the user clicks "Auto Synch Time";
+//   cboTimeServerChange() when the user picks a server or edits the box's text;
+//   dtSynchChange()      when the user changes the "Re-Synch At:" time;
+//   SynchTimerTimer()    on each SynchTimer tick (5000 ms);
+//   refreshSystemTime()  on each Timer1 tick (lblTime).
+// Exchanges with the server run on a worker thread (see TimeExchange) so bells keep ringing on
+// time; results arrive on the event loop of the thread that created this object.
+class TimeSynchroniser {
+public:
+    TimeSynchroniser(AtomicClockView& view, SynchSettings& settings, Messages& messages,
+                     LogSink& log, const Clock& clock, ClockSetter& setter,
+                     std::chrono::milliseconds replyTimeout = SntpReceiveTimeout);
+
+    void restoreAtStartup();
+    void Button1Click();
+    void chkSynchClick();
+    void cboTimeServerChange();
+    void dtSynchChange();
+    void SynchTimerTimer();
+    void refreshSystemTime();
+
+    // True while an exchange waits for its server.
+    bool exchangeRunning() const { return exchange_.busy(); }
+
+private:
+    std::string server() const;
+    bool inSynchWindow() const;
+    void manualUpdateDone(const ExchangeOutcome& outcome);
+    void automaticUpdateDone(const ExchangeOutcome& outcome);
+
+    AtomicClockView& view_;
+    SynchSettings& settings_;
+    Messages& messages_;
+    LogSink& log_;
+    const Clock& clock_;
+    // Last, so it is destroyed first: it waits for a running exchange and drops its result
+    // before the rest of this object goes.
+    TimeExchange exchange_;
+};
+
+} // namespace tintora::clock
