@@ -1,13 +1,29 @@
 #include "commands.h"
+#include "sound/qt_audio_backend.h"
+#include "sound/sound_devices.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 
 namespace tintora::cli {
 
-int runDevices(int, char**)
-{
-    std::fputs("tintora-cli devices: not available yet\n", stderr);
-    return 2;
+// Lists the output devices as the "Set Sound Card" dialog does: number, TAB, display name.
+int runDevices(int argc, char** argv) {
+    if (argc != 1) {
+        std::fputs("Usage: tintora-cli devices\n", stderr);
+        return 2;
+    }
+    sound::pinGStreamerBackend();
+    QCoreApplication app(argc, argv);
+    sound::ListSoundDevices();
+    if (sound::SoundDevices.empty()) {
+        std::fputs("tintora-cli devices: no sound output device\n", stderr);
+        return 1;
+    }
+    for (const sound::TNewACAudioDevice& device : sound::SoundDevices) {
+        std::printf("%d\t%s\n", device.sounddeviceid, device.sounddevicename.c_str());
+    }
+    return 0;
 }
 
 } // namespace tintora::cli

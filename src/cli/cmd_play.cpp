@@ -1,13 +1,114 @@
 #include "commands.h"
+#include "core/log_sink.h"
+#include "core/records.h"
+#include "sound/bell_player.h"
+#include "sound/qt_audio_backend.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
 
 namespace tintora::cli {
 
-int runPlay(int, char**)
-{
-    std::fputs("tintora-cli play: not available yet\n", stderr);
-    return 2;
+namespace {
+
+struct PlayArgs {
+    std::string file;
+    std::optional<std::int32_t> repeat;
+    std::optional<std::string> device;
+};
+
+std::optional<PlayArgs> parsePlayArgs(int argc, char** argv) {
+    PlayArgs args;
+    bool haveFile = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--repeat") == 0 && i + 1 < argc) {
+            const char* text = argv[++i];
+            const char* end = text + std::strlen(text);
+            std::int32_t seconds = 0;
+            const auto [ptr, ec] = std::from_chars(text, end, seconds);
+            if (ec != std::errc() || ptr != end || seconds < 0) {
+                return std::nullopt;
+            }
+            args.repeat = seconds;
+        } else if (std::strcmp(arg, "--device") == 0 && i + 1 < argc) {
+            args.device = argv[++i];
+        } else if (arg[0] != '-' && !haveFile) {
+            args.file = arg;
+            haveFile = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return haveFile ? std::optional(args) : std::nullopt;
+}
+
+// Every line the player logs goes to stderr; any line after the start line reports a failure.
+class StderrLog final : public LogSink {
+public:
+    void WriteLog(const std::string& text) override {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        ++lines;
+    }
+    int lines = 0;
+};
+
+// Nothing is shown; the player's display calls go nowhere.
+class NoDisplay final : public sound::BellDisplay {
+public:
+    void setMediaPlayer1Buttons(sound::PlayerButtons) override {}
+    void setMediaPlayer1Visible(bool) override {}
+    void setLabel12Left(int) override {}
+    void setLabel12Caption(const std::string&) override {}
+    void setStatusPanel2(const std::string&) override {}
+};
+
+// The media layer reports the end a little before the last samples have left.
+constexpr int TailMs = 300;
+constexpr int PollMs = 50;
+
+} // namespace
+
+// Plays a sound as a bell with that sound would, and returns when the bell has ended.
+int runPlay(int argc, char** argv) {
+    const std::optional<PlayArgs> args = parsePlayArgs(argc, argv);
+    if (!args) {
+        std::fputs("Usage: tintora-cli play FILE [--repeat SECONDS] [--device NAME]\n", stderr);
+        return 2;
+    }
+    sound::pinGStreamerBackend();
+    QCoreApplication app(argc, argv);
+
+    StderrLog log;
+    NoDisplay display;
+    sound::SoundSettings settings;
+    settings.DedicatedSound = args->device.has_value();
+    settings.SoundDeviceName = args->device.value_or("");
+    const auto backend = sound::createQtAudioBackend();
+    sound::BellPlayer player(*backend, display, log, [&settings] { return settings; });
+
+    SndRec bell;
+    bell.wavfile = args->file;
+    bell.wavtype = args->repeat ? SndTypes::RepeatM : SndTypes::Once;
+    bell.reptimes = args->repeat.value_or(0);
+    bool doDefault = true;
+    player.MediaPlayer1Click(sound::MediaButton::btPlay, bell, doDefault);
+
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (player.state() == sound::PlayerState::Idle && !player.timersActive()) {
+            poll.stop();
+            QTimer::singleShot(TailMs, &app, &QCoreApplication::quit);
+        }
+    });
+    poll.start(PollMs);
+    app.exec();
+    return log.lines > 1 ? 1 : 0;
 }
 
 } // namespace tintora::cli
