@@ -1,0 +1,115 @@
+// Writing the bell file: the old file survives every failure.
+#include "bell_file_test_support.h"
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tintora {
+namespace {
+
+using test::readBytes;
+using test::TempFolder;
+using test::writeBytes;
+
+BellTables manyBells(int count) {
+    BellTables t;
+    t.AlarmCount = count;
+    t.Alarms.resize(static_cast<std::size_t>(count) + 2);
+    for (int n = 1; n <= count; ++n) {
+        t.Alarms[static_cast<std::size_t>(n)].alname = "Bell " + std::to_string(n);
+    }
+    return t;
+}
+
+std::size_t entriesIn(const std::filesystem::path& folder) {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) {
+        ++n;
+    }
+    return n;
+}
+
+TEST(BellFileWriteToDisk, ReplacesTheFileAndKeepsItsPermissions) {
+    TempFolder folder;
+    const std::string path = folder.file("tnfile.ini");
+    writeBytes(path, "old");
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    test::RecordingMessages messages;
+    const BellTables tables = manyBells(3);
+    EXPECT_EQ(WriteBellFile(path, tables, messages), 0);
+    EXPECT_TRUE(messages.warnings.empty());
+    EXPECT_EQ(readBytes(path), BellFileText(tables));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640U);
+    EXPECT_EQ(entriesIn(folder.path()), 1U);
+}
+
+TEST(BellFileWriteToDisk, PathsThatCannotBeWritten) {
+    TempFolder folder;
+    writeBytes(folder.file("plain"), "x");
+    std::filesystem::create_directory(folder.file("tnfile.ini"));
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {folder.file("missing/tnfile.ini"), "No such file or directory"},
+        {folder.file("plain/tnfile.ini"), "Not a directory"},
+        {folder.file("tnfile.ini"), "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        test::RecordingMessages messages;
+        EXPECT_EQ(WriteBellFile(c.path, manyBells(1), messages), -2) << c.path;
+        EXPECT_EQ(messages.warnings,
+                  std::vector<std::string>{std::string("Warning: Unable to open tnconfig.ini:") +
+                                           c.reason});
+    }
+    EXPECT_EQ(entriesIn(folder.path()), 2U); // no temporary file left behind
+}
+
+// A full disk, made real for root too: a child process whose file size limit is smaller than
+// the new file, so its writes fail with EFBIG.
+TEST(BellFileWriteToDisk, AFullDiskLeavesTheOldFileUntouched) {
+    TempFolder folder;
+    const std::string path = folder.file("tnfile.ini");
+    const std::string old = BellFileText(manyBells(1));
+    writeBytes(path, old);
+
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_IGN);
+        test::RecordingMessages messages;
+        const int result = WriteBellFile(path, manyBells(2000), messages);
+        for (const std::string& m : messages.warnings) {
+            [[maybe_unused]] const auto n = ::write(pipeFds[1], m.data(), m.size());
+        }
+        ::_exit(result == -2 ? 0 : 1);
+    }
+    ::close(pipeFds[1]);
+    std::string reported;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
+        reported.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(reported, "Warning: Unable to open tnconfig.ini:File too large");
+    EXPECT_EQ(readBytes(path), old);
+    EXPECT_EQ(entriesIn(folder.path()), 1U);
+}
+
+} // namespace
+} // namespace tintora
