@@ -1,0 +1,78 @@
+#pragma once
+
+#include "bell_date_list.h"
+#include "bell_wizard_flow.h"
+#include "bell_wizard_pages.h"
+#include "bell_wizard_ui.h"
+#include "core/clock.h"
+#include "core/messages.h"
+#include "core/records.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QDate;
+
+namespace tintora {
+
+// The sound files the Browse button offers, in the program's filter notation.
+inline const QString SoundFileFilter = QStringLiteral("MP3 and WAV Audio|*.mp3;*.wav");
+// "Description|pattern;pattern" as a file dialog filter: "Description (pattern pattern)".
+QString fileDialogFilter(const QString& filter);
+
+// What the bell wizard needs from the program around it.
+struct BellWizardContext {
+    BellTables& tables; // CurAlarm, NewAlarm, DupAlarm say what to do
+    const Clock& clock;
+    Messages& messages; // refusals and write failures, unless wizardMessages is set
+    // Makes message boxes placed at the wizard itself, for its refusals and write failures.
+    std::function<std::unique_ptr<Messages>(QWidget* wizard)> wizardMessages;
+    std::string appDir;               // with its trailing "/"; Browse starts in its "sounds" folder
+    std::function<void()> loadEvents; // the main window's schedule grid refill
+    std::function<void()> loadList;   // the main window's bell grid refill
+    // Asks for a sound file; an empty result is a cancelled dialog. Unset: a file-open dialog.
+    std::function<QString(QWidget* parent, const QString& folder, const QString& filter)> pickFile;
+};
+
+// The bell wizard: adds, edits or duplicates one bell. Nothing is stored unless Finish passes;
+// then the bell is written, the schedule rebuilt, the bell file written and both grids refilled.
+class TfrmAddBell final : public QDialog {
+    Q_OBJECT
+public:
+    // Edit and Duplicate need CurAlarm to name an existing bell.
+    TfrmAddBell(BellWizardContext context, QWidget* mainWindow);
+
+    const BellWizardFlow& flow() const { return flow_; }
+
+private:
+    void btnNextClick();
+    void btnPreviousClick();
+    void btnBrowseClick();
+    void btnAddClick();
+    void btnRemoveClick();
+    void PlannerCalendar2DaySelect(const QDate& day);
+    void connectEnablingRules();
+    void showPages(const BellWizardPages& pages);
+    void collectPages();
+    void showFlow();
+    void showDates();
+    void finish();
+    void placeOver(const QWidget* mainWindow);
+
+    BellWizardContext context_;
+    std::unique_ptr<Messages> ownMessages_;
+    Messages& messages_;
+    BellWizardFlow flow_;
+    BellDateList dates_;
+    BellWizardPages pages_;
+    BellWizardUi ui_;
+};
+
+// Opens the bell wizard modally over the main window, as the Add, Edit and Duplicate commands do
+// after setting CurAlarm, NewAlarm and DupAlarm. Edit and Duplicate of a row that holds no bell
+// open nothing.
+void runBellWizard(const BellWizardContext& context, QWidget* mainWindow);
+
+} // namespace tintora

@@ -1,0 +1,45 @@
+#include "spin_edit.h"
+
+#include <QLineEdit>
+#include <algorithm>
+
+namespace tintora {
+
+SpinEdit::SpinEdit(int minimum, int maximum, const QString& text, QWidget* parent)
+    : QAbstractSpinBox(parent)
+    , minimum_(minimum)
+    , maximum_(maximum) {
+    setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    setKeyboardTracking(true);
+    setText(text);
+}
+
+void SpinEdit::setText(const QString& text) {
+    lineEdit()->setText(text);
+}
+
+void SpinEdit::setMaximum(int maximum) {
+    maximum_ = maximum;
+}
+
+QValidator::State SpinEdit::validate(QString& /*input*/, int& /*pos*/) const {
+    return QValidator::Acceptable;
+}
+
+void SpinEdit::fixup(QString& /*input*/) const {}
+
+void SpinEdit::stepBy(int steps) {
+    bool whole = false;
+    const qlonglong current = text().trimmed().toLongLong(&whole);
+    const qlonglong stepped = whole ? current + steps : minimum_;
+    lineEdit()->setText(QString::number(std::clamp<qlonglong>(stepped, minimum_, maximum_)));
+}
+
+QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const {
+    if (!isEnabled()) {
+        return StepNone;
+    }
+    return StepUpEnabled | StepDownEnabled;
+}
+
+} // namespace tintora

@@ -1,0 +1,418 @@
+#include "bell_wizard_fixtures.h"
+#include "editors/bell_wizard_flow.h"
+#include "support/fake_clock.h"
+#include "support/recording_messages.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace tintora {
+namespace {
+
+using test::wizardNow;
+using test::wizardToday;
+
+// Pages that pass every check of a repeating bell starting an hour from now.
+BellWizardPages validPages(AlTypes kind) {
+    BellWizardPages pages;
+    pages.soundFile = "/srv/sounds/bell.wav";
+    pages.startDay = wizardToday();
+    pages.startTime = encodeTime(13, 0, 0);
+    pages.end = BellEndChoice::Forever;
+    pages.frequency = kind;
+    pages.weekdays[1] = true;
+    pages.dates = {"5/3/2026"};
+    pages.name = "Assembly";
+    return pages;
+}
+
+struct FlowFixture : ::testing::Test {
+    FlowFixture() {
+        tables.NewAlarm = true;
+        tables.CurAlarm = 3;
+    }
+    BellTables tables = test::tablesWithBells(
+        {test::sampleBell(AlTypes::Daily), test::sampleBell(AlTypes::Weekly)});
+    test::FakeClock clock{wizardNow()};
+    test::RecordingMessages messages;
+    BellWizardFlow flow{tables, clock, messages};
+
+    // Presses Next until the wizard refuses, finishes, or `limit` steps have passed; returns the
+    // pages shown after each step.
+    std::vector<int> walk(const BellWizardPages& pages, int limit = 10) {
+        std::vector<int> shown;
+        for (int step = 0; step < limit; ++step) {
+            auto result = flow.next(pages);
+            if (result != BellWizardFlow::Step::Moved) {
+                break;
+            }
+            shown.push_back(flow.page());
+        }
+        return shown;
+    }
+};
+
+TEST(ParseWholeNumber, AcceptsSignedDecimalIntegersOnly) {
+    struct Case {
+        const char* text;
+        std::optional<std::int32_t> value;
+    };
+    const Case cases[] = {{"5", 5},
+                          {" 7 ", 7},
+                          {"+3", 3},
+                          {"-2", -2},
+                          {"2147483647", 2147483647},
+                          {"", std::nullopt},
+                          {"  ", std::nullopt},
+                          {"abc", std::nullopt},
+                          {"2.5", std::nullopt},
+                          {"1e3", std::nullopt},
+                          {"0x10", std::nullopt},
+                          {"2147483648", std::nullopt},
+                          {"+", std::nullopt},
+                          {"+-1", std::nullopt},
+                          {"3 4", std::nullopt}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(parseWholeNumber(c.text), c.value) << '"' << c.text << '"';
+    }
+}
+
+TEST_F(FlowFixture, EachKindTakesItsOwnRouteAndPage9ReadsFinish) {
+    struct Case {
+        AlTypes kind;
+        std::vector<int> route;
+    };
+    const Case cases[] = {{AlTypes::Minute, {2, 3, 4, 8, 9}}, {AlTypes::Hourly, {2, 3, 4, 8, 9}},
+                          {AlTypes::Daily, {2, 3, 4, 8, 9}},  {AlTypes::Annually, {2, 3, 4, 8, 9}},
+                          {AlTypes::Weekly, {2, 3, 4, 6, 9}}, {AlTypes::Monthly, {2, 3, 4, 5, 9}},
+                          {AlTypes::Select, {2, 3, 4, 7, 9}}};
+    for (const auto& c : cases) {
+        BellWizardFlow fresh(tables, clock, messages);
+        std::vector<int> shown;
+        std::vector<std::string> captions;
+        auto pages = validPages(c.kind);
+        while (fresh.next(pages) == BellWizardFlow::Step::Moved) {
+            shown.push_back(fresh.page());
+            captions.push_back(fresh.nextCaption());
+        }
+        EXPECT_EQ(shown, c.route) << static_cast<int>(c.kind);
+        EXPECT_EQ(captions.back(), "Finish");
+        EXPECT_EQ(captions[captions.size() - 2], "Next >>");
+        EXPECT_EQ(fresh.kind(), c.kind);
+    }
+    EXPECT_TRUE(messages.warnings.empty());
+}
+
+TEST_F(FlowFixture, ANonRepeatingBellSkipsTheFrequencyPages) {
+    auto pages = validPages(AlTypes::Weekly);
+    pages.end = BellEndChoice::Individual;
+    EXPECT_EQ(walk(pages), (std::vector<int>{2, 3, 9}));
+    EXPECT_EQ(flow.nextCaption(), "Finish");
+    EXPECT_EQ(flow.next(pages), BellWizardFlow::Step::Finish);
+}
+
+// Every refusal: the exact message, the wizard stays on the page, nothing else is said.
+TEST_F(FlowFixture, RefusesBadInputOnItsPage) {
+    struct Case {
+        const char* what;
+        AlTypes kind;
+        std::function<void(BellWizardPages&)> spoil;
+        int page;
+        std::string message;
+    };
+    const std::string noWeekday =
+        "Warning: No days of week selected. Please select at least one day of the week.";
+    const std::string noDay = "Warning: No days selected. Please select at least one day.";
+    const Case cases[] = {
+        {"no sound file", AlTypes::Daily, [](auto& p) { p.soundFile.clear(); }, 1,
+         "Please select a file to play."},
+        {"repeat time text", AlTypes::Daily,
+         [](auto& p) {
+             p.repeatSound = true;
+             p.repeatTimeText = "abc";
+         },
+         1, RepeatTimeNotWholeMessage},
+        {"repeat time fraction", AlTypes::Daily,
+         [](auto& p) {
+             p.repeatSound = true;
+             p.repeatTimeText = "2.5";
+         },
+         1, RepeatTimeNotWholeMessage},
+        {"repeat time 1", AlTypes::Daily,
+         [](auto& p) {
+             p.repeatSound = true;
+             p.repeatTimeText = "1";
+         },
+         1, RepeatTimeRangeMessage},
+        {"repeat time 1001", AlTypes::Daily,
+         [](auto& p) {
+             p.repeatSound = true;
+             p.repeatTimeText = "1001";
+         },
+         1, RepeatTimeRangeMessage},
+        {"start a second ago", AlTypes::Daily,
+         [](auto& p) { p.startTime = encodeTime(11, 59, 59); }, 2,
+         "Date/Time occurs in the past. Please reschedule."},
+        {"start yesterday", AlTypes::Daily, [](auto& p) { p.startDay -= 1; }, 2,
+         "Date/Time occurs in the past. Please reschedule."},
+        {"end a second before start", AlTypes::Daily,
+         [](auto& p) {
+             p.end = BellEndChoice::UntilDate;
+             p.endDate = p.startDay;
+             p.endTime = encodeTime(12, 59, 59);
+         },
+         3, "Repeat end date is before start of alarm.  Please update repeat end date."},
+        {"monthly by week without weekday", AlTypes::Monthly,
+         [](auto& p) {
+             p.monthly = MonthlyChoice::SpecifiedDaysByWeek;
+             p.monthWeeks[0] = true;
+         },
+         5, noWeekday},
+        {"monthly days without day", AlTypes::Monthly,
+         [](auto& p) { p.monthly = MonthlyChoice::SpecifiedDays; }, 5, noDay},
+        {"weekly without weekday", AlTypes::Weekly, [](auto& p) { p.weekdays = {}; }, 6, noWeekday},
+        {"weeks abc", AlTypes::Weekly,
+         [](auto& p) {
+             p.weekly = WeeklyChoice::EveryXWeeks;
+             p.weeksText = "abc";
+         },
+         6, "Invalid number of weeks for repeat"},
+        {"weeks 2", AlTypes::Weekly,
+         [](auto& p) {
+             p.weekly = WeeklyChoice::EveryXWeeks;
+             p.weeksText = "2";
+         },
+         6, "Number of weeks must be 3 to 52"},
+        {"weeks 53", AlTypes::Weekly,
+         [](auto& p) {
+             p.weekly = WeeklyChoice::EveryXWeeks;
+             p.weeksText = "53";
+         },
+         6, "Number of weeks must be 3 to 52"},
+        {"no dates", AlTypes::Select, [](auto& p) { p.dates.clear(); }, 7, noDay},
+        {"interval text", AlTypes::Minute, [](auto& p) { p.intervalText = "x"; }, 8,
+         "Invalid value for repeat number"},
+        {"minutes 7201", AlTypes::Minute, [](auto& p) { p.intervalText = "7201"; }, 8,
+         "Repeat value is greater than maximum allowed value"},
+        {"years 21", AlTypes::Annually, [](auto& p) { p.intervalText = "21"; }, 8,
+         "Repeat value is greater than maximum allowed value"},
+        {"interval 0", AlTypes::Daily, [](auto& p) { p.intervalText = "0"; }, 8,
+         IntervalBelowOneMessage},
+        {"interval -3", AlTypes::Hourly, [](auto& p) { p.intervalText = "-3"; }, 8,
+         IntervalBelowOneMessage},
+        {"empty name", AlTypes::Daily, [](auto& p) { p.name.clear(); }, 9,
+         "Please enter a name for the bell"},
+        {"taken name", AlTypes::Daily, [](auto& p) { p.name = "Weekly"; }, 9,
+         "A bell already exists under the same.  Please rename the bell."},
+    };
+    for (const auto& c : cases) {
+        messages.warnings.clear();
+        BellWizardFlow fresh(tables, clock, messages);
+        auto pages = validPages(c.kind);
+        c.spoil(pages);
+        BellWizardFlow::Step step{};
+        for (int guard = 0; guard < 10; ++guard) {
+            step = fresh.next(pages);
+            if (step != BellWizardFlow::Step::Moved) {
+                break;
+            }
+        }
+        EXPECT_EQ(step, BellWizardFlow::Step::Stayed) << c.what;
+        EXPECT_EQ(fresh.page(), c.page) << c.what;
+        EXPECT_EQ(messages.warnings, std::vector<std::string>{c.message}) << c.what;
+        // Pressing Next again refuses again and still does not move.
+        EXPECT_EQ(fresh.next(pages), BellWizardFlow::Step::Stayed) << c.what;
+        EXPECT_EQ(fresh.page(), c.page) << c.what;
+    }
+}
+
+TEST_F(FlowFixture, BoundaryValuesPass) {
+    struct Case {
+        const char* what;
+        AlTypes kind;
+        std::function<void(BellWizardPages&)> set;
+    };
+    const Case cases[] = {
+        {"start exactly now", AlTypes::Daily, [](auto& p) { p.startTime = encodeTime(12, 0, 0); }},
+        {"end equal to start", AlTypes::Daily,
+         [](auto& p) {
+             p.end = BellEndChoice::UntilDate;
+             p.endDate = p.startDay;
+             p.endTime = p.startTime;
+         }},
+        {"repeat time 2", AlTypes::Daily,
+         [](auto& p) {
+             p.repeatSound = true;
+             p.repeatTimeText = "2";
+         }},
+        {"repeat time 1000", AlTypes::Daily,
+         [](auto& p) {
+             p.repeatSound = true;
+             p.repeatTimeText = "1000";
+         }},
+        {"weeks 3", AlTypes::Weekly,
+         [](auto& p) {
+             p.weekly = WeeklyChoice::EveryXWeeks;
+             p.weeksText = "3";
+         }},
+        {"weeks 52", AlTypes::Weekly,
+         [](auto& p) {
+             p.weekly = WeeklyChoice::EveryXWeeks;
+             p.weeksText = "52";
+         }},
+        {"weekly weeks text ignored unless chosen", AlTypes::Weekly,
+         [](auto& p) { p.weeksText = "abc"; }},
+        {"monday without week of month", AlTypes::Monthly,
+         [](auto& p) {
+             p.monthly = MonthlyChoice::SpecifiedDaysByWeek;
+             p.monthWeekdays[1] = true;
+         }},
+        {"first day needs no box", AlTypes::Monthly,
+         [](auto& p) { p.monthly = MonthlyChoice::FirstDay; }},
+        {"minutes 7200", AlTypes::Minute, [](auto& p) { p.intervalText = "7200"; }},
+        {"hours 1000", AlTypes::Hourly, [](auto& p) { p.intervalText = "1000"; }},
+        {"days 365", AlTypes::Daily, [](auto& p) { p.intervalText = "365"; }},
+        {"years 20", AlTypes::Annually, [](auto& p) { p.intervalText = "20"; }},
+        {"interval 1", AlTypes::Daily, [](auto& p) { p.intervalText = "1"; }},
+        {"name differing in case", AlTypes::Daily, [](auto& p) { p.name = "weekly"; }},
+    };
+    for (const auto& c : cases) {
+        BellWizardFlow fresh(tables, clock, messages);
+        auto pages = validPages(c.kind);
+        c.set(pages);
+        BellWizardFlow::Step step{};
+        for (int guard = 0; guard < 10; ++guard) {
+            step = fresh.next(pages);
+            if (step != BellWizardFlow::Step::Moved) {
+                break;
+            }
+        }
+        EXPECT_EQ(step, BellWizardFlow::Step::Finish) << c.what;
+    }
+    EXPECT_TRUE(messages.warnings.empty()) << messages.warnings.front();
+}
+
+TEST_F(FlowFixture, EditingChecksNeitherAPastStartNorATakenName) {
+    tables.NewAlarm = false;
+    tables.CurAlarm = 1;
+    auto pages = validPages(AlTypes::Daily);
+    pages.startDay = encodeDate(2020, 1, 1);
+    pages.name = "Weekly";
+    walk(pages);
+    EXPECT_EQ(flow.next(pages), BellWizardFlow::Step::Finish);
+    EXPECT_TRUE(messages.warnings.empty());
+}
+
+TEST_F(FlowFixture, DuplicateChecksTheNameEvenWhenNotNew) {
+    // A duplicate is normally new by the time Next is pressed; the name check holds either way.
+    tables.NewAlarm = false;
+    tables.DupAlarm = true;
+    auto pages = validPages(AlTypes::Daily);
+    pages.name = "Daily";
+    walk(pages);
+    EXPECT_EQ(flow.page(), 9);
+    EXPECT_EQ(flow.next(pages), BellWizardFlow::Step::Stayed);
+    EXPECT_EQ(messages.warnings.back(),
+              "A bell already exists under the same.  Please rename the bell.");
+}
+
+TEST_F(FlowFixture, KeepsTheValuesOfTheLeftPages) {
+    auto pages = validPages(AlTypes::Weekly);
+    pages.end = BellEndChoice::UntilDate;
+    pages.endDate = encodeDate(2026, 7, 1) + 0.75;                  // only its date counts
+    pages.endTime = encodeDate(1999, 1, 1) + encodeTime(18, 30, 0); // only its time counts
+    pages.weekly = WeeklyChoice::EveryXWeeks;
+    pages.weeksText = " 12";
+    walk(pages);
+    EXPECT_EQ(flow.page(), 9);
+    EXPECT_EQ(flow.startdt(), wizardToday() + encodeTime(13, 0, 0));
+    EXPECT_EQ(flow.repend(), encodeDate(2026, 7, 1) + encodeTime(18, 30, 0));
+    EXPECT_EQ(flow.weekrepx(), 12);
+
+    BellWizardFlow minutes(tables, clock, messages);
+    auto interval = validPages(AlTypes::Minute);
+    interval.repeatSound = true;
+    interval.repeatTimeText = "45";
+    interval.intervalText = "90";
+    while (minutes.next(interval) == BellWizardFlow::Step::Moved) {
+    }
+    EXPECT_EQ(minutes.repnum(), 90);
+    EXPECT_EQ(minutes.repeatTime(), 45);
+}
+
+TEST_F(FlowFixture, PreviousFollowsItsTable) {
+    auto pages = validPages(AlTypes::Daily);
+    flow.previous(pages); // page 1: nothing happens
+    EXPECT_EQ(flow.page(), 1);
+    EXPECT_FALSE(flow.previousEnabled());
+
+    struct Case {
+        AlTypes kind;
+        BellEndChoice end;
+        std::vector<int> back; // pages Previous shows from page 9 down to page 1
+    };
+    const Case cases[] = {
+        {AlTypes::Daily, BellEndChoice::Individual, {3, 2, 1}},
+        {AlTypes::Minute, BellEndChoice::Forever, {8, 4, 3, 2, 1}},
+        {AlTypes::Weekly, BellEndChoice::Forever, {6, 4, 3, 2, 1}},
+        {AlTypes::Monthly, BellEndChoice::UntilDate, {5, 4, 3, 2, 1}},
+        {AlTypes::Select, BellEndChoice::Forever, {7, 4, 3, 2, 1}},
+    };
+    for (const auto& c : cases) {
+        BellWizardFlow fresh(tables, clock, messages);
+        auto p = validPages(c.kind);
+        p.end = c.end;
+        p.endDate = wizardToday() + 10;
+        while (fresh.next(p) == BellWizardFlow::Step::Moved) {
+        }
+        ASSERT_EQ(fresh.page(), 9);
+        std::vector<int> back;
+        while (fresh.page() != 1) {
+            fresh.previous(p);
+            back.push_back(fresh.page());
+            EXPECT_EQ(fresh.nextCaption(), "Next >>");
+        }
+        EXPECT_EQ(back, c.back) << static_cast<int>(c.kind);
+        EXPECT_TRUE(fresh.previousEnabled()); // once page 1 was left, it stays enabled
+    }
+}
+
+TEST_F(FlowFixture, ThePreviousKindsMaximumNoLongerHoldsAfterChoosingAnother) {
+    auto pages = validPages(AlTypes::Minute);
+    pages.intervalText = "7200";
+    walk(pages);
+    ASSERT_EQ(flow.page(), 9);
+    flow.previous(pages);
+    EXPECT_EQ(flow.page(), 8);
+    EXPECT_EQ(flow.intervalPage().prompt, "Enter the number of minutes for the alarm interval:");
+    EXPECT_EQ(flow.intervalPage().note, "Repeat bell every X minutes (1-7200)");
+    flow.previous(pages);
+    pages.frequency = AlTypes::Hourly;
+    flow.next(pages);
+    EXPECT_EQ(flow.page(), 8);
+    EXPECT_EQ(flow.intervalPage().prompt, "Enter how often to repeat the hourly alarm:");
+    EXPECT_EQ(flow.intervalPage().note, "Repeat bell every X hours (1-1000)");
+    EXPECT_EQ(flow.intervalPage().maximum, 1000);
+    EXPECT_EQ(flow.next(pages), BellWizardFlow::Step::Stayed);
+    EXPECT_EQ(messages.warnings,
+              std::vector<std::string>{"Repeat value is greater than maximum allowed value"});
+}
+
+TEST(IntervalPageFor, GivesTheTextsAndMaximumOfEachIntervalKind) {
+    EXPECT_EQ(intervalPageFor(AlTypes::Daily)->prompt,
+              "Enter how often to repeat the daily alarm:");
+    EXPECT_EQ(intervalPageFor(AlTypes::Daily)->note, "Repeat bell every X days (1-365)");
+    EXPECT_EQ(intervalPageFor(AlTypes::Daily)->maximum, 365);
+    EXPECT_EQ(intervalPageFor(AlTypes::Annually)->prompt,
+              "Enter how often to repeat the annual alarm:");
+    EXPECT_EQ(intervalPageFor(AlTypes::Annually)->note, "Repeat bell every X years (1-20)");
+    EXPECT_EQ(intervalPageFor(AlTypes::Annually)->maximum, 20);
+    EXPECT_EQ(intervalPageFor(AlTypes::Minute)->maximum, 7200);
+    EXPECT_FALSE(intervalPageFor(AlTypes::Weekly));
+    EXPECT_FALSE(intervalPageFor(AlTypes::Monthly));
+    EXPECT_FALSE(intervalPageFor(AlTypes::Select));
+}
+
+} // namespace
+} // namespace tintora
