@@ -1,0 +1,58 @@
+// tintora-cli read: messages on stderr, the tables on stdout as the program writes its file.
+#include "cli_process.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace tintora {
+namespace {
+
+using test::runCli;
+
+std::string data(const std::string& name) {
+    return std::string(TINTORA_CLI_DATA) + "/" + name;
+}
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(CliRead, TheExampleFileComesBackByteForByte) {
+    const auto run = runCli({"read", data("example.ini")});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, bytesOf(data("example.ini")));
+}
+
+// Version 1.0, Windows-1252, LF line ends, a skip marker, a bad weekday entry: the messages
+// in order and the file in today's form.
+TEST(CliRead, AnOldFileIsReportedAndRewrittenInTheCurrentForm) {
+    const auto run = runCli({"read", data("legacy.ini")});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.err, "Error reading weekday string\n"
+                       "Error converting date value: 2/30/2020\n");
+    EXPECT_EQ(run.out, bytesOf(data("legacy-expected.ini")));
+}
+
+TEST(CliRead, FilesThatCannotBeReadPrintNoTables) {
+    struct Case {
+        std::string path;
+        int exitStatus;
+        const char* err;
+    };
+    const Case cases[] = {
+        {data("no-such-file.ini"), 254, ""},
+        {data("legacy-expected.ini") + "/", 254, ""},
+        {data("not-a-bell-file.ini"), 255, "Error: Invalid alarm file\n"},
+    };
+    for (const Case& c : cases) {
+        const auto run = runCli({"read", c.path});
+        EXPECT_EQ(run.exitStatus, c.exitStatus) << c.path;
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+} // namespace
+} // namespace tintora
