@@ -289,4 +289,10 @@ bool EventLogFile::open(const std::string& path) {
     return fd_ >= 0;
 }
 
+void OpenEventLog(EventLogFile& file, const std::string& appDir, Messages& messages) {
+    if (!file.open(appDir + EventLogFileName)) {
+        messages.warning(EventLogWarning);
+    }
+}
+
 } // namespace tintora

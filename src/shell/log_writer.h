@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/log_sink.h"
+#include "core/messages.h"
 
 #include <cstdint>
 #include <optional>
@@ -98,5 +99,8 @@ private:
 
 inline constexpr const char* EventLogFileName = "allog.txt";
 inline constexpr const char* EventLogWarning = "Error appending log";
+
+// Opens appDir + "allog.txt"; on failure shows EventLogWarning and goes on.
+void OpenEventLog(EventLogFile& file, const std::string& appDir, Messages& messages);
 
 } // namespace tintora

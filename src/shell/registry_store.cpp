@@ -184,7 +184,7 @@ std::string_view trimLeft(std::string_view line) {
     return line;
 }
 
-// The file's logical lines: hex lists may go on over lines ending in "\".
+// The file's logical lines: a hex list goes on after a line ending in ",\".
 std::vector<std::pair<int, std::string>> logicalLines(std::string_view text) {
     std::vector<std::pair<int, std::string>> lines;
     bool continued = false;
@@ -203,8 +203,7 @@ std::vector<std::pair<int, std::string>> logicalLines(std::string_view text) {
         } else {
             lines.emplace_back(number, std::string());
         }
-        continued =
-            !line.empty() && line.back() == '\\' && line.find('"') == std::string_view::npos;
+        continued = line.ends_with(",\\");
         if (continued) {
             line.remove_suffix(1);
         }
@@ -408,14 +407,17 @@ const RegistryStore::Key* RegistryStore::findKey(std::string_view path) const {
 }
 
 RegistryStore::Key& RegistryStore::createKey(std::string_view path) {
+    // Each level keeps the spelling it was created with, as registry keys do.
     const std::string normal = normalisePath(path);
     Key* key = nullptr;
-    std::size_t end = 0;
-    do {
-        end = std::min(normal.find('\\', end + 1), normal.size());
-        const std::string prefix = normal.substr(0, end);
-        key = &keys_.try_emplace(fold(prefix), Key{prefix, {}}).first->second;
-    } while (end < normal.size());
+    std::size_t start = 0;
+    while (start < normal.size() || !key) {
+        const std::size_t end = std::min(normal.find('\\', start), normal.size());
+        const std::string component = normal.substr(start, end - start);
+        const std::string spelt = key ? key->path + "\\" + component : component;
+        key = &keys_.try_emplace(fold(spelt), Key{spelt, {}}).first->second;
+        start = end + 1;
+    }
     return *key;
 }
 

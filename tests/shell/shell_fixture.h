@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+namespace tintora::test {
+
+// A temporary folder, removed with everything in it when the test ends.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tintora-shell-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            throw std::runtime_error("cannot create a temporary folder");
+        }
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    std::string path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void writeFile(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+inline bool exists(const std::string& path) {
+    return std::filesystem::exists(std::filesystem::symlink_status(path));
+}
+
+// Points the XDG folders and the program folder into a temporary folder for one test.
+class ScopedXdg {
+public:
+    explicit ScopedXdg(const TempDir& dir)
+        : config(dir / "config")
+        , machine(dir / "etc-xdg")
+        , appDir(dir / "app/") {
+        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        ::setenv("XDG_CONFIG_DIRS", (machine + ":" + dir / "other").c_str(), 1);
+        ::setenv("TINTORA_APPDIR", appDir.c_str(), 1);
+    }
+    ~ScopedXdg() {
+        ::unsetenv("XDG_CONFIG_HOME");
+        ::unsetenv("XDG_CONFIG_DIRS");
+        ::unsetenv("TINTORA_APPDIR");
+    }
+    ScopedXdg(const ScopedXdg&) = delete;
+    ScopedXdg& operator=(const ScopedXdg&) = delete;
+
+    const std::string config;
+    const std::string machine;
+    const std::string appDir;
+};
+
+} // namespace tintora::test
