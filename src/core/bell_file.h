@@ -10,6 +10,8 @@ namespace tintora {
 // Reads the bell file into empty tables. Every message goes to `messages`, in order.
 // Returns 0 when read to its end, 254 when it cannot be opened, 255 when its first line is wrong.
 int ReadBellFile(const std::string& path, BellTables& tables, Messages& messages);
+// The same for the bytes of a bell file already in memory (UTF-8 or Windows-1252); 0 or 255.
+int ReadBellBytes(std::string bytes, BellTables& tables, Messages& messages);
 
 // Replaces the bell file with the tables, atomically. Returns 0, or -2 when it cannot be
 // written (after the warning "Warning: Unable to open tnconfig.ini:" and the system's reason).

@@ -465,7 +465,11 @@ int ReadBellFile(const std::string& path, BellTables& tables, Messages& messages
     if (!bytes) {
         return 254;
     }
-    return BellFileReader(decodeFileText(std::move(*bytes)), tables, messages).read();
+    return ReadBellBytes(std::move(*bytes), tables, messages);
+}
+
+int ReadBellBytes(std::string bytes, BellTables& tables, Messages& messages) {
+    return BellFileReader(decodeFileText(std::move(bytes)), tables, messages).read();
 }
 
 } // namespace tintora
