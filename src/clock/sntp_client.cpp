@@ -11,6 +11,7 @@
 #include <netdb.h>
 #include <poll.h>
 #include <random>
+#include <span>
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
@@ -94,6 +95,39 @@ SntpResult noUsableReply(const std::string& why, const std::string& server) {
     return failure(SntpResult::Status::NoUsableReply, "no usable reply (" + why + ")", server);
 }
 
+// The first datagram that arrives before `deadline`, with our clock's time on arrival.
+struct Arrival {
+    enum class Kind { Datagram, TimedOut, Failed } kind;
+    std::size_t size = 0;
+    NtpTimestamp at = 0;
+    int error = 0;
+};
+
+Arrival receiveFirst(int fd, SteadyClock::time_point deadline, std::span<std::uint8_t> buffer) {
+    for (;;) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
+        if (left.count() <= 0) {
+            return {Arrival::Kind::TimedOut};
+        }
+        pollfd wait{fd, POLLIN, 0};
+        const int ready = ::poll(&wait, 1, static_cast<int>(left.count()));
+        if (ready == 0) {
+            return {Arrival::Kind::TimedOut};
+        }
+        // A refusal from the server's host (ICMP) shows as POLLERR; recv then reports it.
+        const ssize_t received = ready < 0 ? -1 : ::recv(fd, buffer.data(), buffer.size(), 0);
+        const int error = errno;
+        const NtpTimestamp at = realtimeNow();
+        if (received >= 0) {
+            return {Arrival::Kind::Datagram, static_cast<std::size_t>(received), at};
+        }
+        if (error != EINTR) {
+            return {Arrival::Kind::Failed, 0, 0, error};
+        }
+    }
+}
+
 } // namespace
 
 SntpResult querySntp(const std::string& server, std::chrono::milliseconds timeout) {
@@ -132,44 +166,29 @@ SntpResult querySntp(const std::string& server, std::chrono::milliseconds timeou
             continue;
         }
 
-        const auto deadline = SteadyClock::now() + timeout;
         std::array<std::uint8_t, 512> buffer{};
-        for (;;) {
-            const auto left =
-                std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
-            pollfd wait{socket.fd(), POLLIN, 0};
-            const int ready =
-                left.count() > 0 ? ::poll(&wait, 1, static_cast<int>(left.count())) : 0;
-            if (ready == 0) {
-                return noUsableReply("no answer within " + secondsText(timeout), asked);
-            }
-            if (ready < 0 && errno == EINTR) {
-                continue;
-            }
-            const ssize_t received =
-                ready < 0 ? -1 : ::recv(socket.fd(), buffer.data(), buffer.size(), 0);
-            const NtpTimestamp t4 = realtimeNow();
-            if (received < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                return failure(SntpResult::Status::Error, std::strerror(errno), asked);
-            }
-            const NtpReplyCheck check =
-                checkReply({buffer.data(), static_cast<std::size_t>(received)}, ourTransmit);
-            if (!check.reply) {
-                return noUsableReply(check.rejection, asked);
-            }
-            const OffsetDelay measured =
-                offsetAndDelay(t1, check.reply->receive, check.reply->transmit, t4);
-            SntpResult result;
-            result.status = SntpResult::Status::Usable;
-            result.server = asked;
-            result.stratum = check.reply->stratum;
-            result.offset = measured.offset;
-            result.delay = measured.delay;
-            return result;
+        const Arrival arrival = receiveFirst(socket.fd(), SteadyClock::now() + timeout, buffer);
+        switch (arrival.kind) {
+        case Arrival::Kind::TimedOut:
+            return noUsableReply("no answer within " + secondsText(timeout), asked);
+        case Arrival::Kind::Failed:
+            return failure(SntpResult::Status::Error, std::strerror(arrival.error), asked);
+        case Arrival::Kind::Datagram:
+            break;
         }
+        const NtpReplyCheck check = checkReply({buffer.data(), arrival.size}, ourTransmit);
+        if (!check.reply) {
+            return noUsableReply(check.rejection, asked);
+        }
+        const OffsetDelay measured =
+            offsetAndDelay(t1, check.reply->receive, check.reply->transmit, arrival.at);
+        SntpResult result;
+        result.status = SntpResult::Status::Usable;
+        result.server = asked;
+        result.stratum = check.reply->stratum;
+        result.offset = measured.offset;
+        result.delay = measured.delay;
+        return result;
     }
     return failure(SntpResult::Status::Error, lastError);
 }
