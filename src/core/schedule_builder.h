@@ -9,4 +9,9 @@ namespace tintora {
 // May write AlXWeeks 0 as 1 into weekly bells.
 void BuildSchedule(BellTables& tables, const Clock& clock);
 
+// The number of entries the program's schedule holds.
+constexpr int ScheduleSlots = 40;
+// As above with at most `slots` entries (tintora-cli schedule --count).
+void BuildSchedule(BellTables& tables, const Clock& clock, int slots);
+
 } // namespace tintora

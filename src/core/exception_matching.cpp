@@ -1,0 +1,170 @@
+#include "exception_matching.h"
+
+#include <algorithm>
+
+namespace tintora {
+namespace {
+
+// Counts and lists may disagree in a record that was not read from a file; only stored
+// entries are read.
+template <typename T>
+std::int32_t usableCount(std::int32_t count, const OneBasedList<T>& list) {
+    const auto stored = static_cast<std::int64_t>(list.size()) - 1;
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(count, 0, std::max<std::int64_t>(stored, 0)));
+}
+
+std::optional<Moment> windowOnDay(std::int64_t day, const ExRec& ex, Moment moment) {
+    const Moment start = day * MillisPerDay + timeOfDayMillis(ex.ExTStart);
+    const Moment end = day * MillisPerDay + timeOfDayMillis(ex.ExTEnd);
+    if (start <= moment && moment <= end) {
+        return end;
+    }
+    return std::nullopt;
+}
+
+std::optional<Moment> listedDateCovers(const ExRec& ex, std::int64_t day, Moment moment) {
+    const std::int32_t count = usableCount(ex.ExDayCnt, ex.ExDays);
+    for (std::int32_t k = 1; k <= count; ++k) {
+        if (dayNumber(ex.ExDays[static_cast<std::size_t>(k)]) != day) {
+            continue;
+        }
+        switch (ex.ExSelType) {
+        case ExSelTypes::xAll:
+            return (day + 1) * MillisPerDay - 1;
+        case ExSelTypes::xBetween:
+            if (auto end = windowOnDay(day, ex, moment)) {
+                return end;
+            }
+            break;
+        default:
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Moment> weekdayCovers(const ExRec& ex, std::int64_t day) {
+    const std::int32_t count = usableCount(ex.ExWeekdayNum, ex.ExWeekDays);
+    const int weekday = weekdayOfDay(day);
+    for (std::int32_t k = 1; k <= count; ++k) {
+        if (ex.ExWeekDays[static_cast<std::size_t>(k)] == weekday) {
+            return (day + 1) * MillisPerDay - 1;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Moment> CoveredThrough(const ExRec& ex, Moment moment) {
+    const std::int64_t day = dayOfMoment(moment);
+    switch (ex.ExType) {
+    case ExTypes::xDaily:
+        return windowOnDay(day, ex, moment);
+    case ExTypes::xSelect:
+        return listedDateCovers(ex, day, moment);
+    case ExTypes::xWeekly:
+        return weekdayCovers(ex, day);
+    }
+    return std::nullopt;
+}
+
+bool ExceptionCovers(const ExRec& ex, Moment moment) {
+    return CoveredThrough(ex, moment).has_value();
+}
+
+BellTimeFilter::BellTimeFilter(const ExList& global, const ExList& own) {
+    add(global);
+    add(own);
+    std::sort(selectDays_.begin(), selectDays_.end());
+    selectDays_.erase(std::unique(selectDays_.begin(), selectDays_.end()), selectDays_.end());
+}
+
+void BellTimeFilter::add(const ExList& list) {
+    const std::int32_t count = usableCount(list.ExCnt, list.ExEntry);
+    for (std::int32_t j = 1; j <= count; ++j) {
+        const ExRec& ex = list.ExEntry[static_cast<std::size_t>(j)];
+        switch (ex.ExType) {
+        case ExTypes::xDaily:
+            daily_.push_back(&ex);
+            break;
+        case ExTypes::xWeekly:
+            // A weekly exception covers whole days: ask it once for each day of one week
+            // (days 1..7 run from Sunday 31 December 1899 to Saturday 6 January 1900).
+            for (std::int64_t day = 1; day <= 7; ++day) {
+                if (ExceptionCovers(ex, day * MillisPerDay)) {
+                    weekdayCovered_[static_cast<std::size_t>(weekdayOfDay(day))] = true;
+                }
+            }
+            break;
+        case ExTypes::xSelect: {
+            const std::int32_t days = usableCount(ex.ExDayCnt, ex.ExDays);
+            for (std::int32_t k = 1; k <= days; ++k) {
+                selectDays_.emplace_back(dayNumber(ex.ExDays[static_cast<std::size_t>(k)]), &ex);
+            }
+            break;
+        }
+        }
+    }
+}
+
+BellTimeFilter::SelectDays::const_iterator BellTimeFilter::firstOfDay(std::int64_t day) const {
+    return std::lower_bound(selectDays_.begin(), selectDays_.end(),
+                            SelectDays::value_type{day, nullptr});
+}
+
+std::optional<Moment> BellTimeFilter::latestCoverEnd(Moment moment) const {
+    std::optional<Moment> latest;
+    const auto consider = [&latest](std::optional<Moment> end) {
+        if (end && (!latest || *end > *latest)) {
+            latest = end;
+        }
+    };
+    const std::int64_t day = dayOfMoment(moment);
+    if (weekdayCovered_[static_cast<std::size_t>(weekdayOfDay(day))]) {
+        consider((day + 1) * MillisPerDay - 1);
+    }
+    for (const ExRec* ex : daily_) {
+        consider(CoveredThrough(*ex, moment));
+    }
+    for (auto it = firstOfDay(day); it != selectDays_.end() && it->first == day; ++it) {
+        consider(CoveredThrough(*it->second, moment));
+    }
+    return latest;
+}
+
+bool BellTimeFilter::IsBellTimeAllowed(Moment moment) const {
+    const std::int64_t day = dayOfMoment(moment);
+    if (weekdayCovered_[static_cast<std::size_t>(weekdayOfDay(day))]) {
+        return false;
+    }
+    for (const ExRec* ex : daily_) {
+        if (ExceptionCovers(*ex, moment)) {
+            return false;
+        }
+    }
+    for (auto it = firstOfDay(day); it != selectDays_.end() && it->first == day; ++it) {
+        if (ExceptionCovers(*it->second, moment)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Moment BellTimeFilter::SuppressedThrough(Moment moment) const {
+    return latestCoverEnd(moment).value_or(moment);
+}
+
+bool BellTimeFilter::SuppressesTimeOfDay(Moment timeOfDay) const {
+    return SuppressesEverything() ||
+           std::any_of(daily_.begin(), daily_.end(),
+                       [timeOfDay](const ExRec* ex) { return ExceptionCovers(*ex, timeOfDay); });
+}
+
+bool BellTimeFilter::SuppressesEverything() const {
+    return std::all_of(weekdayCovered_.begin() + 1, weekdayCovered_.end(),
+                       [](bool covered) { return covered; });
+}
+
+} // namespace tintora

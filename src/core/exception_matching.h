@@ -1,0 +1,52 @@
+#pragma once
+
+#include "records.h"
+#include "scheduler_moment.h"
+
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace tintora {
+
+// When exception `ex` covers `moment`: the last moment of the stretch from `moment` on that it
+// covers without a break (the end of its window, or the end of the day). nullopt otherwise.
+std::optional<Moment> CoveredThrough(const ExRec& ex, Moment moment);
+
+// True when exception `ex` covers `moment`. Window bounds are inclusive; a window whose end lies
+// before its start covers nothing; an unknown kind or extent covers nothing.
+bool ExceptionCovers(const ExRec& ex, Moment moment);
+
+// The exceptions that apply to one bell (the global list, then its own list), indexed once per
+// build because a build tests many candidates. Every answer comes from CoveredThrough over the
+// entries that can cover the moment's day; the index only leaves out those that cannot.
+class BellTimeFilter {
+public:
+    BellTimeFilter(const ExList& global, const ExList& own);
+
+    // False when any entry of either list covers `moment`.
+    bool IsBellTimeAllowed(Moment moment) const;
+    // For a moment that is not allowed: the last moment of a stretch from `moment` on in which
+    // no moment is allowed. `moment` itself for an allowed one.
+    Moment SuppressedThrough(Moment moment) const;
+    // True when the time of day `timeOfDay` is suppressed on every date.
+    bool SuppressesTimeOfDay(Moment timeOfDay) const;
+    // True when no moment at all is allowed.
+    bool SuppressesEverything() const;
+
+private:
+    void add(const ExList& list);
+    // The latest end among the entries covering `moment`, or nullopt.
+    std::optional<Moment> latestCoverEnd(Moment moment) const;
+
+    // (day, exception) for every listed date of every listed-date exception, sorted.
+    using SelectDays = std::vector<std::pair<std::int64_t, const ExRec*>>;
+    SelectDays::const_iterator firstOfDay(std::int64_t day) const;
+
+    std::vector<const ExRec*> daily_;
+    std::array<bool, 8> weekdayCovered_{}; // by weekday 1..7
+    SelectDays selectDays_;
+};
+
+} // namespace tintora

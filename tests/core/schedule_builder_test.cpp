@@ -1,0 +1,170 @@
+#include "core/schedule_builder.h"
+#include "schedule_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace tintora {
+namespace {
+
+using namespace test;
+
+TDateTime t(int h, int mi = 0, int s = 0) {
+    return encodeTime(h, mi, s);
+}
+
+TEST(BuildSchedule, EmptyOrSwitchedOffGivesNothing) {
+    BellTables none;
+    EXPECT_TRUE(scheduleLines(none, at(2025, 1, 15)).empty());
+    EXPECT_EQ(none.AlarmSched.size(), 50u);
+
+    AlRec off = daily(1, encodeDate(2025, 1, 1), t(8));
+    off.enabled = false;
+    BellTables switchedOff = tablesWith({off, off});
+    EXPECT_TRUE(scheduleLines(switchedOff, at(2025, 1, 15)).empty());
+}
+
+TEST(BuildSchedule, OneDailyBellFillsFortyDays) {
+    BellTables tables = tablesWith({daily(1, encodeDate(2025, 1, 1), t(8))});
+    const auto lines = scheduleLines(tables, at(2025, 1, 15, 8));
+    ASSERT_EQ(lines.size(), 40u);
+    EXPECT_EQ(lines.front(), "2025-01-15 08:00:00 #1");
+    EXPECT_EQ(lines[17], "2025-02-01 08:00:00 #1");
+    EXPECT_EQ(lines.back(), "2025-02-23 08:00:00 #1");
+}
+
+// Decision 1 with the tie rule: equal moments compare equal and go by bell number.
+TEST(BuildSchedule, Decision1_EqualMomentsTieByBellNumber) {
+    const TDateTime start = encodeDate(2025, 1, 15);
+    BellTables fiveFirst = tablesWith({minutes(5, start, t(7, 50)), daily(1, start, t(8))});
+    auto lines = scheduleLines(fiveFirst, at(2025, 1, 15, 7, 52));
+    lines.resize(4);
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"2025-01-15 07:55:00 #1", "2025-01-15 08:00:00 #1",
+                                        "2025-01-15 08:00:00 #2", "2025-01-15 08:05:00 #1"}));
+
+    BellTables dailyFirst = tablesWith({daily(1, start, t(8)), minutes(5, start, t(7, 50))});
+    lines = scheduleLines(dailyFirst, at(2025, 1, 15, 7, 52));
+    lines.resize(4);
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"2025-01-15 07:55:00 #2", "2025-01-15 08:00:00 #1",
+                                        "2025-01-15 08:00:00 #2", "2025-01-15 08:05:00 #2"}));
+}
+
+TEST(BuildSchedule, OneTimeBellsCountOnlyOnce) {
+    std::vector<AlRec> bells;
+    for (int k = 0; k < 39; ++k) {
+        bells.push_back(oneTime(encodeDate(2025, 2, 1) + k, t(8)));
+    }
+    BellTables many = tablesWith(bells);
+    EXPECT_EQ(scheduleLines(many, at(2025, 1, 15)).size(), 39u);
+    EXPECT_EQ(many.SchedCount, 39);
+
+    BellTables three =
+        tablesWith({oneTime(encodeDate(2025, 3, 1), t(8)), oneTime(encodeDate(2025, 2, 1), t(8)),
+                    oneTime(encodeDate(2025, 2, 1), t(7))});
+    EXPECT_EQ(scheduleLines(three, at(2025, 1, 15)),
+              (std::vector<std::string>{"2025-02-01 07:00:00 #3", "2025-02-01 08:00:00 #2",
+                                        "2025-03-01 08:00:00 #1"}));
+}
+
+TEST(BuildSchedule, FollowsSwitchingAndDeletingBells) {
+    const TDateTime start = encodeDate(2025, 1, 1);
+    AlRec first = daily(1, start, t(8));
+    first.alname = "first";
+    AlRec second = oneTime(encodeDate(2025, 1, 15), t(9));
+    second.alname = "second";
+    AlRec third = oneTime(encodeDate(2025, 1, 15), t(10));
+    third.alname = "third";
+    BellTables tables = tablesWith({first, second, third});
+    const TDateTime now = at(2025, 1, 15, 8, 30);
+
+    tables.Alarms[2].enabled = false;
+    auto lines = scheduleLines(tables, now);
+    EXPECT_EQ(lines[0], "2025-01-15 10:00:00 #3");
+
+    tables.Alarms[2].enabled = true;
+    lines = scheduleLines(tables, now);
+    EXPECT_EQ(lines[0], "2025-01-15 09:00:00 #2");
+
+    tables.deleteBell(2);
+    lines = scheduleLines(tables, now);
+    EXPECT_EQ(lines[0], "2025-01-15 10:00:00 #2");
+    EXPECT_EQ(tables.Alarms[static_cast<std::size_t>(tables.AlarmSched[1].alnumber)].alname,
+              "third");
+    EXPECT_EQ(lines.size(), 40u);
+}
+
+TEST(BuildSchedule, WeeklyIntervalZeroIsStoredAsOne) {
+    BellTables tables = tablesWith({weekly(0, {2, 6}, encodeDate(2025, 1, 1), t(8))});
+    const auto lines = scheduleLines(tables, at(2025, 1, 15));
+    EXPECT_EQ(tables.Alarms[1].tm.AlXWeeks, 1);
+    EXPECT_EQ(lines[0], "2025-01-17 08:00:00 #1");
+    EXPECT_EQ(lines[1], "2025-01-20 08:00:00 #1");
+    EXPECT_EQ(lines[2], "2025-01-24 08:00:00 #1");
+}
+
+// Slots past SchedCount keep what earlier builds left there; nothing reads them.
+TEST(BuildSchedule, KeepsFiftySlotsAndStaleEntries) {
+    BellTables tables = tablesWith({daily(1, encodeDate(2025, 1, 1), t(8))});
+    scheduleLines(tables, at(2025, 1, 15));
+    tables.Alarms[1].tm.AlEndType = AlarmRepTypes::Individual;
+    tables.Alarms[1].tm.AlStartDate = encodeDate(2025, 1, 20);
+    const auto lines = scheduleLines(tables, at(2025, 1, 15));
+    EXPECT_EQ(lines, std::vector<std::string>{"2025-01-20 08:00:00 #1"});
+    EXPECT_EQ(tables.AlarmSched.size(), 50u);
+    EXPECT_EQ(iso(tables.AlarmSched[2].altime), "2025-01-16 08:00:00");
+}
+
+// Moments after 31 December 9998 00:00 end the build.
+TEST(BuildSchedule, StopsAfterTheLastScheduledDay) {
+    BellTables tables = tablesWith({oneTime(encodeDate(9998, 12, 31), t(0, 0, 1)),
+                                    oneTime(encodeDate(9998, 12, 31), t(0)),
+                                    daily(1, encodeDate(9998, 12, 29), t(0))});
+    EXPECT_EQ(scheduleLines(tables, at(9998, 12, 30)),
+              (std::vector<std::string>{"9998-12-30 00:00:00 #3", "9998-12-31 00:00:00 #2",
+                                        "9998-12-31 00:00:00 #3"}));
+
+    // At the very end of the calendar every kind finishes instead of looping.
+    BellTables late = tablesWith(
+        {daily(1, encodeDate(9999, 1, 1), t(8)), minutes(1, encodeDate(9999, 1, 1), t(8)),
+         annually(1, encodeDate(9999, 1, 1), t(8)), weekly(1, {1, 2}, encodeDate(9999, 1, 1), t(8)),
+         monthly(MonthTypes::Last, encodeDate(9999, 1, 1), t(8)),
+         monthDays({31}, encodeDate(9999, 1, 1), t(8)),
+         monthWeekDays({2}, {5}, encodeDate(9999, 1, 1), t(8))});
+    EXPECT_TRUE(scheduleLines(late, at(9999, 12, 31, 12)).empty());
+}
+
+class CountingClock final : public Clock {
+public:
+    TDateTime now() const override {
+        ++reads;
+        return at(2025, 1, 15);
+    }
+    TDateTime utcNow() const override {
+        ++reads;
+        return at(2025, 1, 15);
+    }
+    mutable int reads = 0;
+};
+
+TEST(BuildSchedule, ReadsTheClockOncePerBuild) {
+    BellTables tables = tablesWith(
+        {daily(1, encodeDate(2025, 1, 1), t(8)), minutes(5, encodeDate(2025, 1, 1), t(8))});
+    CountingClock clock;
+    BuildSchedule(tables, clock);
+    EXPECT_EQ(clock.reads, 1);
+    EXPECT_EQ(tables.SchedCount, 40);
+}
+
+TEST(BuildSchedule, SlotCountForTheCommandLine) {
+    BellTables tables = tablesWith({daily(1, encodeDate(2025, 1, 1), t(8))});
+    test::FakeClock clock(at(2025, 1, 15));
+    BuildSchedule(tables, clock, 3);
+    EXPECT_EQ(tables.SchedCount, 3);
+    BuildSchedule(tables, clock, 120);
+    EXPECT_EQ(tables.SchedCount, 120);
+    EXPECT_EQ(iso(tables.AlarmSched[120].altime), "2025-05-14 08:00:00");
+}
+
+} // namespace
+} // namespace tintora
