@@ -289,6 +289,18 @@ TEST_F(TimeSynchroniserTest, OneExchangeAtATime) {
     EXPECT_EQ(messages.warnings.size(), 1u);
 }
 
+TEST_F(TimeSynchroniserTest, ClosingDuringAnExchangeWaitsAndDropsTheResult) {
+    FakeNtpServer silent(test::silent());
+    make();
+    view.setServerText(silent.server());
+    sync->Button1Click();
+    ASSERT_TRUE(sync->exchangeRunning());
+    sync.reset();
+    QTest::qWait(50);
+    EXPECT_TRUE(messages.warnings.empty());
+    EXPECT_EQ(view.statuses, std::vector<std::string>{Retrieving});
+}
+
 TEST_F(TimeSynchroniserTest, SwitchingOffDuringAnAutomaticExchangeKeepsTheTimerOff) {
     FakeNtpServer silent(test::silent());
     make();
