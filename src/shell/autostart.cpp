@@ -107,9 +107,7 @@ std::string RegisterAutoStart(const AutostartPaths& paths, const std::string& ex
                               bool autoStart) {
     // A machine-wide entry would start every user's copy; removing it needs rights that a
     // user rarely has, so a failure is not worth a word.
-    if (::access(paths.machineEntry.c_str(), F_OK) == 0) {
-        ::unlink(paths.machineEntry.c_str());
-    }
+    ::unlink(paths.machineEntry.c_str());
     const bool exists = ::access(paths.userEntry.c_str(), F_OK) == 0;
     const bool stale =
         exists && readAutostartExec(paths.userEntry).find("startup") == std::string::npos;

@@ -149,6 +149,7 @@ LogWriter::~LogWriter() {
 void LogWriter::StartLogging() {
     try {
         ::mkdir(folder_.c_str(), 0777); // an existing folder is fine
+        close();
         openNewest();
         writeEntry("----------------------Starting New Instance----------------------");
     } catch (...) {
@@ -217,7 +218,9 @@ bool LogWriter::openNew(std::int64_t utcMillis) {
             currentSize_ = 0;
             currentDay_ = floorDiv(utcMillis, MillisPerDay);
             if (!writeAll(fd_, Bom, currentSize_)) {
+                // Keep no empty file behind, or a full disk would leave one per line.
                 close();
+                ::unlink(path.c_str());
                 return false;
             }
             prune();

@@ -241,6 +241,23 @@ TEST(LogWriter, UnwritableFolderLosesEntriesSilently) {
     EXPECT_EQ(readFile(dir / "logs"), "a file where the folder should be");
 }
 
+TEST(LogWriter, FullDiskLosesEntriesWithoutLeavingFiles) {
+    TempDir dir;
+    FakeClock clock;
+    setBoth(clock, at(2026, 12, 12, 8, 0, 0));
+    LogWriter log(dir.path(), clock);
+    log.LogEnabled = true;
+    {
+        test::ScopedFullDisk full;
+        log.StartLogging();
+        log.LogVersion();
+        log.WriteLog("lost");
+    }
+    EXPECT_TRUE(listLogFiles(dir.path()).empty());
+    log.WriteLog("kept");
+    EXPECT_EQ(readFile(log.currentFile()), Bom + "[2026-12-12 10:00:00.000] Message: kept\r\n");
+}
+
 TEST(EventLog, OpenedForAppendingOrWarnedAbout) {
     TempDir dir;
     test::RecordingMessages messages;

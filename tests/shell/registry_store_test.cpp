@@ -221,5 +221,28 @@ TEST(RegistryStore, FailedSaveLeavesNoTemporaryFileAndSaysWhy) {
     EXPECT_NE(error.find("cannot create folder"), std::string::npos) << error;
 }
 
+TEST(RegistryStore, WriteFailureKeepsTheOldFile) {
+    TempDir dir;
+    const std::string path = dir / "registry.reg";
+    RegistryStore store(path, "HKEY_CURRENT_USER", true);
+    store.write("K", "a", RegValue::ofDword(1));
+    ASSERT_TRUE(store.save());
+    const std::string good = readFile(path);
+
+    store.write("K", "a", RegValue::ofDword(2));
+    std::string error;
+    {
+        test::ScopedFullDisk full;
+        EXPECT_FALSE(store.save(&error));
+    }
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_EQ(readFile(path), good);
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1) << "no temporary file left behind";
+}
+
 } // namespace
 } // namespace tintora
