@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clock/clock_setter.h"
 #include "core/bell_trigger.h"
 #include "core/clock.h"
 #include "core/messages.h"
@@ -31,18 +32,18 @@ class QToolButton;
 
 namespace tintora {
 
+class AtomicClockPage;
+
 // What the main window is built on; everything outlives the window.
 struct MainWindowServices {
     const Clock& clock;
     sound::AudioBackend& audio;
     DesktopOpener& opener;
     EditorLauncher& editors;
+    clock::ClockSetter& clockSetter;
     // Null: message boxes over the main window.
     Messages* messages = nullptr;
 };
-
-inline constexpr const char* SupportPageAddress = "https://tintora.example.org/support/";
-inline constexpr const char* ProductPageAddress = "https://tintora.example.org/";
 
 // The program's one main window: bell list, schedule, atomic clock page, the bell trigger's
 // timers, the notification-area icon, hiding and ending.
@@ -117,7 +118,6 @@ private:
 
     // Creation steps.
     void FormCreate();
-    void restoreTimeServerControls();
     void applyPlacement();
     void setEditorCommandsEnabled(bool haveBells);
     int selectedBell() const;
@@ -150,6 +150,7 @@ private:
     sound::AudioBackend& audio_;
     DesktopOpener& opener_;
     EditorLauncher& editors_;
+    clock::ClockSetter& clockSetter_;
     std::unique_ptr<Messages> ownMessages_;
     Messages& messages_;
     LogWriter log_;
@@ -172,6 +173,7 @@ private:
     QGroupBox* gbSystemTime = nullptr;
     QLabel* lblTime = nullptr;
     QPushButton* Button1 = nullptr;
+    AtomicClockPage* clockPage_ = nullptr;
     // Stop bar and status bar.
     QToolButton* MediaPlayer1 = nullptr;
     QLabel* Label12 = nullptr;

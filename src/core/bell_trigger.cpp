@@ -1,0 +1,103 @@
+#include "bell_trigger.h"
+
+#include "formats.h"
+#include "schedule_builder.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace tintora {
+
+TDateTime ScheduleClock::now() const {
+    const TDateTime wall = wall_.now();
+    if (floorMillis_ && toMillis(wall) < *floorMillis_) {
+        return fromMillis(*floorMillis_);
+    }
+    return wall;
+}
+
+void ScheduleClock::firedAt(TDateTime moment) {
+    const std::int64_t next = toMillis(moment) + 1;
+    floorMillis_ = floorMillis_ ? std::max(*floorMillis_, next) : next;
+}
+
+std::string triggerStatusLine(TDateTime timeOfDay, const std::optional<TDateTime>& nextBell,
+                              bool monthFirst) {
+    std::string line =
+        "Current Time: " + formatDateTime("h:nn:ssam/pm", timeOfDay) + "    Next Bell Time: ";
+    if (!nextBell) {
+        return line + "No events scheduled";
+    }
+    return line + formatDateTime(monthFirst ? "m/d/yyyy h:nn:ssam/pm" : "d/m/yyyy h:nn:ssam/pm",
+                                 *nextBell);
+}
+
+BellTrigger::BellTrigger(BellTables& tables, const Clock& wall, ScheduleClock& scheduleClock,
+                         TriggerView& view, bool monthFirst)
+    : tables_(tables)
+    , wall_(wall)
+    , scheduleClock_(scheduleClock)
+    , view_(view)
+    , monthFirst_(monthFirst) {}
+
+bool BellTrigger::due(int index, std::int64_t nowMillis) const {
+    return toMillis(tables_.AlarmSched[static_cast<std::size_t>(index)].altime) <= nowMillis;
+}
+
+void BellTrigger::tick() {
+    const std::int64_t nowMillis = toMillis(wall_.now());
+    if (tables_.SchedCount == 0) {
+        if (!view_.bellActive()) {
+            view_.showStatus(triggerStatusLine(timeOf(wall_.now()), std::nullopt, monthFirst_));
+        }
+        return;
+    }
+    const int cap = std::min<int>(tables_.SchedCount, MaxFiringsPerTick);
+    if (!due(1, nowMillis)) {
+        if (!view_.bellActive()) {
+            view_.showStatus(
+                triggerStatusLine(timeOf(wall_.now()), tables_.AlarmSched[1].altime, monthFirst_));
+        }
+        prepareNext(nowMillis);
+        return;
+    }
+    for (int i = 1; i <= cap && due(i, nowMillis); ++i) {
+        const AlarmSchedT entry = tables_.AlarmSched[static_cast<std::size_t>(i)];
+        scheduleClock_.firedAt(entry.altime);
+        try {
+            view_.handOver(entry.alnumber);
+        } catch (const std::exception& error) {
+            view_.handOverFailed(entry.alnumber, error.what());
+        } catch (...) {
+            view_.handOverFailed(entry.alnumber, "unknown error");
+        }
+    }
+    BuildSchedule(tables_, scheduleClock_);
+    view_.scheduleRebuilt();
+    prepareNext(toMillis(wall_.now()));
+}
+
+void BellTrigger::prepareNext(std::int64_t nowMillis) {
+    if (tables_.SchedCount == 0) {
+        return;
+    }
+    const AlarmSchedT& next = tables_.AlarmSched[1];
+    const std::int64_t moment = toMillis(next.altime);
+    if (moment - nowMillis > PrepareAheadMillis) {
+        return;
+    }
+    const std::pair<std::int32_t, std::int64_t> key{next.alnumber, moment};
+    if (prepared_ != key) {
+        prepared_ = key;
+        view_.prepare(next.alnumber);
+    }
+}
+
+std::optional<std::int64_t> BellTrigger::millisUntilFirstDue() const {
+    if (tables_.SchedCount == 0) {
+        return std::nullopt;
+    }
+    return toMillis(tables_.AlarmSched[1].altime) - toMillis(wall_.now());
+}
+
+} // namespace tintora

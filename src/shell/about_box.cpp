@@ -1,0 +1,96 @@
+#include "shell/about_box.h"
+
+#include "shell/app_paths.h"
+#include "shell/dialog_placement.h"
+#include "shell/web_addresses.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace tintora {
+namespace {
+
+QFrame* separator(const QString& name) {
+    auto* line = new QFrame;
+    line->setObjectName(name);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+QLabel* label(const QString& text, const QString& name) {
+    auto* l = new QLabel(text);
+    l->setObjectName(name);
+    l->setAccessibleName(text);
+    return l;
+}
+
+} // namespace
+
+void placeOverMainWindow(QWidget* dialog, const QWidget* mainWindow) {
+    dialog->adjustSize();
+    dialog->setFixedSize(dialog->size());
+    const QRect main = mainWindow->frameGeometry();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const PlacedPoint point =
+        placeOverMainWindow(main.left(), main.top(), main.width(), main.height(), dialog->width(),
+                            dialog->height(), screen.width(), screen.height());
+    dialog->move(point.left, point.top);
+}
+
+TfrmAbout::TfrmAbout(QWidget* mainWindow, DesktopOpener& opener, Messages& messages)
+    : QDialog(mainWindow, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    , opener_(opener)
+    , messages_(messages) {
+    setObjectName(QStringLiteral("frmAbout"));
+    setAccessibleName(QStringLiteral("About Tintora"));
+    setWindowTitle(QStringLiteral("About Tintora"));
+    auto* layout = new QVBoxLayout(this);
+
+    auto* top = new QHBoxLayout;
+    QLabel* product = label(QStringLiteral("Tintora"), QStringLiteral("lblProduct"));
+    product->setStyleSheet(QStringLiteral("color: navy; font-size: 22pt; font-weight: bold;"));
+    top->addWidget(product);
+    top->addStretch();
+    QLabel* picture = label(QString(), QStringLiteral("imgProduct"));
+    picture->setAccessibleName(QStringLiteral("Tintora bell"));
+    picture->setPixmap(QIcon(QStringLiteral(":/tintora/icons/tintora.svg")).pixmap(40, 40));
+    top->addWidget(picture);
+    layout->addLayout(top);
+
+    layout->addWidget(label(QString::fromStdString(AppVersion), QStringLiteral("lblVersion")));
+    layout->addWidget(label(QStringLiteral("Build 2a"), QStringLiteral("lblBuild")));
+    layout->addWidget(separator(QStringLiteral("Bevel1")));
+    layout->addWidget(label(QStringLiteral("For the latest product information, please visit:"),
+                            QStringLiteral("lblLatest")));
+    const QString address = QString::fromLatin1(ProductPageAddress);
+    QLabel* web =
+        label(QStringLiteral("<a href=\"%1\">%1</a>").arg(address), QStringLiteral("lblWeb"));
+    web->setAccessibleName(address);
+    web->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(web, &QLabel::linkActivated, this, [this] { lblWebClick(); });
+    layout->addWidget(web);
+    layout->addWidget(separator(QStringLiteral("Bevel2")));
+    auto* ok = new QPushButton(QStringLiteral("OK"));
+    ok->setObjectName(QStringLiteral("btnOK"));
+    ok->setAccessibleName(QStringLiteral("OK"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addWidget(ok, 0, Qt::AlignRight);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    placeOverMainWindow(this, mainWindow);
+}
+
+void TfrmAbout::lblWebClick() {
+    if (!opener_.openUrl(QString::fromLatin1(ProductPageAddress))) {
+        messages_.information("Error starting player program.");
+    }
+}
+
+} // namespace tintora

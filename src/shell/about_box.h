@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/messages.h"
+#include "shell/desktop_opener.h"
+
+#include <QDialog>
+
+class QLabel;
+
+namespace tintora {
+
+// Places a fixed-size dialog over the main window when it is created.
+void placeOverMainWindow(QWidget* dialog, const QWidget* mainWindow);
+
+// "About Tintora": product name, version, build, the product's web address and OK.
+class TfrmAbout final : public QDialog {
+    Q_OBJECT
+public:
+    TfrmAbout(QWidget* mainWindow, DesktopOpener& opener, Messages& messages);
+
+    // The web address label was clicked.
+    void lblWebClick();
+
+private:
+    DesktopOpener& opener_;
+    Messages& messages_;
+};
+
+} // namespace tintora

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "clock/atomic_clock_view.h"
+#include "clock/clock_setter.h"
+#include "clock/synch_settings.h"
+#include "clock/time_synchroniser.h"
+#include "shell/registry_store.h"
+#include "shell/settings.h"
+
+#include <QObject>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTimeEdit;
+class QTimer;
+
+namespace tintora {
+
+// The controls of the "Atomic Clock" page.
+struct AtomicClockControls {
+    QComboBox* cboTimeServer = nullptr;
+    QCheckBox* chkSynch = nullptr;
+    QTimeEdit* dtSynch = nullptr;
+    QLabel* lblTime = nullptr;
+    QPushButton* Button1 = nullptr;
+    QLabel* statusPanel2 = nullptr;
+};
+
+// Ties the page's controls, SynchTimer and the stored settings to the time synchroniser.
+class AtomicClockPage final : public QObject,
+                              private clock::AtomicClockView,
+                              private clock::SynchSettings {
+    Q_OBJECT
+public:
+    AtomicClockPage(const AtomicClockControls& controls, Settings& settings,
+                    RegistryStore& registry, Messages& messages, LogSink& log, const Clock& clock,
+                    clock::ClockSetter& setter, QObject* parent);
+    ~AtomicClockPage() override;
+
+    // Creation of the main window: the controls from the settings.
+    void restoreAtStartup();
+    // Timer1: the "System Time:" label.
+    void refreshSystemTime();
+    void stopSynchTimer() override;
+
+    QTimer* SynchTimer = nullptr;
+
+private:
+    // clock::AtomicClockView
+    void setServerEntries(const std::vector<std::string>& entries) override;
+    int selectedServerIndex() const override;
+    std::string serverText() const override;
+    void selectServerEntry(int index) override;
+    void setServerText(const std::string& text) override;
+    bool synchChecked() const override;
+    void setSynchChecked(bool checked) override;
+    TDateTime synchTime() const override;
+    void setSynchTime(TDateTime time) override;
+    void setSynchTimeEnabled(bool enabled) override;
+    void setSystemTimeText(const std::string& text) override;
+    void setStatusText(const std::string& text) override;
+    void startSynchTimer() override;
+    // clock::SynchSettings
+    std::string autoserver() const override;
+    void setAutoserver(const std::string& server) override;
+    bool autosynch() const override;
+    void setAutosynch(bool on) override;
+    TDateTime autotime() const override;
+    void setAutotime(TDateTime time) override;
+    void SaveSettings() override;
+
+    AtomicClockControls controls_;
+    Settings& settings_;
+    RegistryStore& registry_;
+    std::unique_ptr<clock::TimeSynchroniser> synchroniser_;
+};
+
+} // namespace tintora

@@ -1,0 +1,51 @@
+// Tintora: start-up, single instance, the main window, the message loop.
+#include "clock/system_clock_setter.h"
+#include "core/clock.h"
+#include "shell/app_paths.h"
+#include "shell/autostart.h"
+#include "shell/desktop_opener.h"
+#include "shell/editor_launcher.h"
+#include "shell/signal_bridge.h"
+#include "shell/single_instance.h"
+#include "shell/startup.h"
+#include "sound/qt_audio_backend.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <filesystem>
+
+int main(int argc, char** argv) {
+    using namespace tintora;
+    // The FFmpeg backend of this Qt crashes without a sound server; pinned before the
+    // application object reads it.
+    sound::pinGStreamerBackend();
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Tintora"));
+    app.setQuitOnLastWindowClosed(false); // closing the window only hides it
+
+    SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+    if (instance.CheckAppAlreadyRunning()) {
+        return 0;
+    }
+
+    std::error_code error;
+    StartupInputs inputs;
+    inputs.arguments = app.arguments();
+    inputs.appDir = AppDir();
+    inputs.executablePath = std::filesystem::read_symlink("/proc/self/exe", error).string();
+    inputs.userRegistryPath = userRegistryPath();
+    inputs.machineRegistryPath = machineRegistryPath();
+    inputs.autostart = currentAutostartPaths();
+    inputs.locale = userLocaleFormats(QLocale::system());
+
+    SystemClock clock;
+    const std::unique_ptr<sound::AudioBackend> audio = sound::createQtAudioBackend();
+    SystemDesktopOpener opener;
+    const std::unique_ptr<EditorLauncher> editors = createProgramEditors();
+    clock::SystemClockSetter clockSetter;
+    Program program(inputs, MainWindowServices{clock, *audio, opener, *editors, clockSetter});
+
+    instance.setRestoreHandler([&program] { program.mainWindow().RestoreRequested(); });
+    TerminationSignals termination([&program] { program.mainWindow().CloseRequested(); });
+    return app.exec();
+}

@@ -1,0 +1,662 @@
+#include "shell/main_window.h"
+
+#include "core/bell_file.h"
+#include "core/formats.h"
+#include "core/moment_text.h"
+#include "core/schedule_builder.h"
+#include "shell/about_box.h"
+#include "shell/atomic_clock_page.h"
+#include "shell/message_boxes.h"
+#include "shell/web_addresses.h"
+#include "shell/welcome_window.h"
+#include "shell/window_placement.h"
+#include "sound/soundcard.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QScreen>
+#include <QSessionManager>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <malloc.h>
+
+// The icons live in this static library; its resources must be registered by hand.
+static void initShellResources() {
+    Q_INIT_RESOURCE(shell_icons);
+}
+
+namespace tintora {
+namespace {
+
+enum Page { PageBellList = 0 };
+
+QIcon repeatIcon(AlarmRepTypes endType) {
+    switch (endType) {
+    case AlarmRepTypes::Individual:
+        return QIcon(QStringLiteral(":/tintora/icons/rep_once.svg")); // imgreponce
+    case AlarmRepTypes::SDate:
+        return QIcon(QStringLiteral(":/tintora/icons/rep_end.svg")); // imgrepend
+    case AlarmRepTypes::Forever:
+    case AlarmRepTypes::XTimes:
+        break;
+    }
+    return QIcon(QStringLiteral(":/tintora/icons/rep_forever.svg")); // imgrepforever
+}
+
+QTableWidgetItem* textItem(const std::string& text) {
+    return new QTableWidgetItem(QString::fromStdString(text));
+}
+
+// After a hidden start or a hide: give freed memory back to the system.
+void TrimWorkingSet() {
+    malloc_trim(0);
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(ShellContext& context, const MainWindowServices& services)
+    : ctx_(context)
+    , clock_(services.clock)
+    , scheduleClock_(services.clock)
+    , audio_(services.audio)
+    , opener_(services.opener)
+    , editors_(services.editors)
+    , clockSetter_(services.clockSetter)
+    , ownMessages_(services.messages ? nullptr : std::make_unique<MessageBoxes>(this))
+    , messages_(services.messages ? *services.messages : *ownMessages_)
+    , log_(logFolder(context.appDir), services.clock)
+    , trigger_(context.tables, services.clock, scheduleClock_, *this, context.MonthFirst) {
+    initShellResources();
+    setObjectName(QStringLiteral("frmMain"));
+    setAccessibleName(QStringLiteral("Tintora"));
+    setWindowTitle(QStringLiteral("Tintora"));
+    setWindowIcon(QIcon(QStringLiteral(":/tintora/icons/tintora.svg")));
+
+    createActions();
+    createMenus();
+    createToolBar();
+
+    auto* centre = new QWidget;
+    centre->setObjectName(QStringLiteral("pnCentre"));
+    auto* row = new QHBoxLayout(centre);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    InspectorBar1 = new QListWidget;
+    InspectorBar1->setObjectName(QStringLiteral("InspectorBar1"));
+    InspectorBar1->setAccessibleName(QStringLiteral("Functions"));
+    InspectorBar1->setFixedWidth(83);
+    InspectorBar1->setViewMode(QListView::IconMode);
+    InspectorBar1->setFlow(QListView::TopToBottom);
+    InspectorBar1->setMovement(QListView::Static);
+    InspectorBar1->setIconSize(QSize(40, 40));
+    InspectorBar1->setGridSize(QSize(78, 72));
+    InspectorBar1->setWordWrap(true);
+    InspectorBar1->setToolTip(QStringLiteral("Functions"));
+    for (const auto& [text, icon] :
+         {std::pair{"Bell List", ":/tintora/icons/bell_list.svg"},
+          std::pair{"Bell Schedule", ":/tintora/icons/schedule.svg"},
+          std::pair{"Atomic Clock", ":/tintora/icons/atomic_clock.svg"}}) {
+        auto* item =
+            new QListWidgetItem(QIcon(QString::fromLatin1(icon)), QString::fromLatin1(text));
+        item->setTextAlignment(Qt::AlignHCenter);
+        InspectorBar1->addItem(item);
+    }
+    row->addWidget(InspectorBar1);
+
+    auto* right = new QVBoxLayout;
+    right->setSpacing(0);
+    Notebook11 = new QStackedWidget;
+    Notebook11->setObjectName(QStringLiteral("Notebook11"));
+    Notebook11->setAccessibleName(QStringLiteral("Pages"));
+    Notebook11->addWidget(createBellListPage());
+    Notebook11->addWidget(createSchedulePage());
+    Notebook11->addWidget(createAtomicClockPage());
+    right->addWidget(Notebook11, 1);
+    right->addWidget(createStopBar());
+    row->addLayout(right, 1);
+    setCentralWidget(centre);
+    createStatusBar();
+    createTimers();
+
+    connect(InspectorBar1, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { InspectorBar1ItemClick(InspectorBar1->row(item)); });
+    connect(grAlarms, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (item->column() == 0) {
+            grAlarmsCheckClick(item->row() + 1, item->checkState() == Qt::Checked);
+        }
+    });
+    connect(grAlarms, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (ctx_.tables.AlarmCount > 0) {
+            EditBellClick();
+        }
+    });
+    connect(grAlarms, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { grAlarmsRightClick(pos); });
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::commitDataRequest, this,
+                [this](QSessionManager& manager) { commitDataRequest(manager); });
+    }
+
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain() {
+    // Destruction at the end of the program: the exit lines, then the icon goes.
+    log_.StopLogging();
+    if (TrayIcon != nullptr) {
+        TrayIcon->hide();
+    }
+}
+
+void TfrmMain::FormCreate() {
+    Label12->clear();
+    setLabel12Left(8);
+    MediaPlayer1->hide();
+
+    log_.LogEnabled = true;
+    log_.StartLogging();
+    log_.LogVersion();
+    if (!eventLog_.open(ctx_.appDir + EventLogFileName)) {
+        messages_.warning(EventLogWarning);
+    }
+    const std::string autostartProblem =
+        RegisterAutoStart(ctx_.autostart, ctx_.executablePath, ctx_.settings.AutoStart);
+    (void)autostartProblem; // start-up goes on whatever the desktop's autostart folder allows
+    applyPlacement();
+    clockPage_ = new AtomicClockPage(
+        AtomicClockControls{cboTimeServer, chkSynch, dtSynch, lblTime, Button1, StatusPanel2},
+        ctx_.settings, *ctx_.userRegistry, messages_, log_, clock_, clockSetter_, this);
+    clockPage_->restoreAtStartup();
+
+    player_ = std::make_unique<sound::BellPlayer>(
+        audio_, static_cast<sound::BellDisplay&>(*this), log_, [this] {
+            return sound::SoundSettings{ctx_.settings.DedicatedSound, ctx_.settings.SoundDeviceName,
+                                        ctx_.settings.SoundDevice};
+        });
+
+    LoadList();
+    BuildSchedule(ctx_.tables, scheduleClock_);
+    LoadEvents();
+    createTray();
+    InspectorBar1->setCurrentRow(PageBellList);
+    InspectorBar1ItemClick(PageBellList);
+    Timer1Timer();
+    Timer1->start();
+}
+
+void TfrmMain::applyPlacement() {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const WindowPlacement placement = PlaceWindow(ctx_.settings, screen.width(), screen.height());
+    if (placement.maximised) {
+        setWindowState(Qt::WindowMaximized);
+        return;
+    }
+    move(placement.bounds.left, placement.bounds.top);
+    resize(placement.bounds.width, placement.bounds.height);
+}
+
+// ---- Bell grid -------------------------------------------------------------------------------
+
+void TfrmMain::setEditorCommandsEnabled(bool haveBells) {
+    const bool wizard = editors_.bellWizardAvailable();
+    btnAddBell->setEnabled(wizard);
+    btnEditBell->setEnabled(haveBells && wizard);
+    EditBell2->setEnabled(haveBells && wizard);
+    DuplicateBell1->setEnabled(haveBells && wizard);
+    btnDeleteBell->setEnabled(haveBells);
+    DeleteBell2->setEnabled(haveBells);
+    btnTestBell->setEnabled(haveBells);
+    TestBell2->setEnabled(haveBells);
+    HolidaysExceptions1->setEnabled(editors_.holidaysAvailable());
+}
+
+void TfrmMain::LoadList() {
+    setWindowTitle(QStringLiteral("Tintora"));
+    const QSignalBlocker block(grAlarms);
+    const BellTables& tables = ctx_.tables;
+    grAlarms->clearContents();
+    if (tables.AlarmCount == 0) {
+        grAlarms->setRowCount(1);
+        grAlarms->setItem(0, 2, textItem("Please click on the Add Bell button to create a bell."));
+        setEditorCommandsEnabled(false);
+        pnNoAlarms->show();
+        pnNoAlarms2->show();
+        return;
+    }
+    pnNoAlarms->hide();
+    pnNoAlarms2->hide();
+    setEditorCommandsEnabled(true);
+    grAlarms->setRowCount(tables.AlarmCount);
+    for (int n = 1; n <= tables.AlarmCount; ++n) {
+        const AlRec& bell = tables.Alarms[static_cast<std::size_t>(n)];
+        auto* check = new QTableWidgetItem;
+        check->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        check->setCheckState(bell.enabled ? Qt::Checked : Qt::Unchecked);
+        check->setData(Qt::AccessibleTextRole, QStringLiteral("Bell on"));
+        grAlarms->setItem(n - 1, 0, check);
+        auto* icon = new QTableWidgetItem;
+        icon->setIcon(repeatIcon(bell.tm.AlEndType));
+        grAlarms->setItem(n - 1, 1, icon);
+        grAlarms->setItem(n - 1, 2, textItem(bell.alname));
+    }
+}
+
+void TfrmMain::LoadEvents() {
+    const BellTables& tables = ctx_.tables;
+    if (tables.AlarmCount == 0) {
+        return;
+    }
+    grEvents->clearContents();
+    grEvents->setRowCount(std::max(1, tables.SchedCount));
+    for (int i = 1; i <= tables.SchedCount; ++i) {
+        const AlarmSchedT& entry = tables.AlarmSched[static_cast<std::size_t>(i)];
+        grEvents->setItem(i - 1, 0, textItem(std::to_string(i)));
+        grEvents->setItem(i - 1, 1, textItem(MomentText(entry.altime)));
+        grEvents->setItem(i - 1, 2,
+                          textItem(tables.Alarms[static_cast<std::size_t>(entry.alnumber)].alname));
+    }
+    grEvents->selectRow(0);
+}
+
+int TfrmMain::selectedBell() const {
+    return grAlarms->currentRow() + 1;
+}
+
+void TfrmMain::grAlarmsCheckClick(int row, bool checked) {
+    BellTables& tables = ctx_.tables;
+    if (row < 1 || row > tables.AlarmCount) {
+        return;
+    }
+    tables.Alarms[static_cast<std::size_t>(row)].enabled = checked;
+    WriteBellFile(tables.BellFilePath, tables, messages_);
+    BuildSchedule(tables, scheduleClock_);
+    LoadEvents();
+    armPreciseCheck();
+}
+
+void TfrmMain::grAlarmsRightClick(const QPoint& gridPos) {
+    const int row = grAlarms->rowAt(gridPos.y());
+    if (row < 0 || row + 1 > ctx_.tables.AlarmCount) {
+        return;
+    }
+    grAlarms->selectRow(row);
+    QCoreApplication::processEvents();
+    PopupMenu2->popup(grAlarms->viewport()->mapToGlobal(gridPos));
+}
+
+// ---- Commands --------------------------------------------------------------------------------
+
+EditorHost TfrmMain::editorHost() {
+    return EditorHost{this,
+                      ctx_.tables,
+                      scheduleClock_,
+                      messages_,
+                      [this] { LoadList(); },
+                      [this] {
+                          LoadEvents();
+                          armPreciseCheck();
+                      }};
+}
+
+void TfrmMain::AddBellClick() {
+    if (!editors_.bellWizardAvailable()) {
+        return;
+    }
+    ctx_.tables.CurAlarm = ctx_.tables.AlarmCount + 1;
+    ctx_.tables.NewAlarm = true;
+    ctx_.tables.DupAlarm = false;
+    EditorHost host = editorHost();
+    editors_.openBellWizard(host);
+}
+
+void TfrmMain::EditBellClick() {
+    if (!editors_.bellWizardAvailable() || ctx_.tables.AlarmCount == 0) {
+        return;
+    }
+    ctx_.tables.CurAlarm = selectedBell();
+    ctx_.tables.NewAlarm = false;
+    ctx_.tables.DupAlarm = false;
+    EditorHost host = editorHost();
+    editors_.openBellWizard(host);
+}
+
+void TfrmMain::DuplicateBellClick() {
+    if (!editors_.bellWizardAvailable() || ctx_.tables.AlarmCount == 0) {
+        return;
+    }
+    ctx_.tables.CurAlarm = selectedBell();
+    ctx_.tables.NewAlarm = false;
+    ctx_.tables.DupAlarm = true;
+    EditorHost host = editorHost();
+    editors_.openBellWizard(host);
+}
+
+void TfrmMain::HolidaysExceptions1Click() {
+    if (!editors_.holidaysAvailable()) {
+        return;
+    }
+    EditorHost host = editorHost();
+    editors_.openHolidays(host);
+}
+
+void TfrmMain::DeleteBellClick() {
+    BellTables& tables = ctx_.tables;
+    const int n = selectedBell();
+    if (tables.AlarmCount == 0 || n < 1 || n > tables.AlarmCount) {
+        return;
+    }
+    if (!messages_.confirm("Are you sure you want to delete this alarm?")) {
+        return;
+    }
+    tables.deleteBell(n);
+    grAlarms->removeRow(n - 1);
+    WriteBellFile(tables.BellFilePath, tables, messages_);
+    LoadList();
+    BuildSchedule(tables, scheduleClock_);
+    LoadEvents();
+    armPreciseCheck();
+}
+
+void TfrmMain::TestBellClick() {
+    const int n = selectedBell();
+    if (n < 1 || n > ctx_.tables.AlarmCount) {
+        return;
+    }
+    scalarm_ = n;
+    bool DoDefault = false;
+    player_->MediaPlayer1Click(sound::MediaButton::btPlay,
+                               ctx_.tables.Alarms[static_cast<std::size_t>(n)].mu, DoDefault);
+}
+
+void TfrmMain::MediaPlayer1StopClick() {
+    bool DoDefault = true;
+    const SndRec sound = scalarm_ >= 1 && scalarm_ <= ctx_.tables.AlarmCount
+                             ? ctx_.tables.Alarms[static_cast<std::size_t>(scalarm_)].mu
+                             : SndRec{};
+    player_->MediaPlayer1Click(sound::MediaButton::btStop, sound, DoDefault);
+    if (DoDefault) {
+        // The control's own stop command to the open media file.
+        audio_.mediaPlayer().stop();
+    }
+}
+
+void TfrmMain::SoundCardOptions1Click() {
+    const sound::SoundSettings current{ctx_.settings.DedicatedSound, ctx_.settings.SoundDeviceName,
+                                       ctx_.settings.SoundDevice};
+    sound::SoundCardOptions1Click(this, current, [this](const sound::SoundSettings& chosen) {
+        ctx_.settings.DedicatedSound = chosen.DedicatedSound;
+        ctx_.settings.SoundDeviceName = chosen.SoundDeviceName;
+        ctx_.settings.SoundDevice = chosen.SoundDevice;
+        SaveSettings(ctx_.settings, *ctx_.userRegistry);
+    });
+}
+
+void TfrmMain::ViewLogFolder1Click() {
+    opener_.openPath(QString::fromStdString(logFolder(ctx_.appDir)));
+}
+
+void TfrmMain::OnlineSupport1Click() {
+    if (!opener_.openUrl(QString::fromLatin1(SupportPageAddress))) {
+        messages_.information("Error starting player program.");
+    }
+}
+
+void TfrmMain::Contents1Click() {
+    if (!opener_.openPath(QString::fromStdString(ctx_.appDir + "tintora.chm"))) {
+        messages_.warning("Unable to open help file: " + ctx_.appDir + "tintora.chm");
+    }
+}
+
+void TfrmMain::About1Click() {
+    TfrmAbout about(this, opener_, messages_);
+    about.exec();
+}
+
+void TfrmMain::InspectorBar1ItemClick(int index) {
+    Notebook11->setCurrentIndex(index);
+    if (index == PageBellList) {
+        setEditorCommandsEnabled(ctx_.tables.AlarmCount > 0);
+        return;
+    }
+    for (QAction* action : {btnAddBell, btnEditBell, btnDeleteBell, btnTestBell}) {
+        action->setEnabled(false);
+    }
+}
+
+// ---- Timers ----------------------------------------------------------------------------------
+
+void TfrmMain::Timer1Timer() {
+    lblTime->setText(
+        QString::fromStdString(formatDateTime(processFormats().longTimeFormat, clock_.now())));
+}
+
+void TfrmMain::Timer2Timer() {
+    Timer2->stop();
+    TfrmStartFirst welcome(this);
+    welcome.exec();
+    LoadList();
+    LoadEvents();
+}
+
+void TfrmMain::AlarmCheckTimer() {
+    AlarmCheck->stop();
+    AlarmPrecise->stop();
+    // The tick always switches its timer back on, whatever happens while it fires.
+    struct SwitchBackOn {
+        TfrmMain& window;
+        ~SwitchBackOn() {
+            window.AlarmCheck->start();
+            window.armPreciseCheck();
+        }
+    } switchBackOn{*this};
+    trigger_.tick();
+}
+
+void TfrmMain::armPreciseCheck() {
+    if (!AlarmCheck->isActive()) {
+        return;
+    }
+    const std::optional<std::int64_t> wait = trigger_.millisUntilFirstDue();
+    if (!wait || *wait > AlarmCheck->remainingTime()) {
+        AlarmPrecise->stop();
+        return;
+    }
+    AlarmPrecise->start(static_cast<int>(std::max<std::int64_t>(0, *wait)));
+}
+
+// ---- Showing, hiding and ending ---------------------------------------------------------------
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (ctx_.FirstRun) {
+        ctx_.FirstRun = false;
+        Timer2->start();
+    }
+    if (!AlarmCheck->isActive()) {
+        AlarmCheck->start();
+        armPreciseCheck();
+    }
+}
+
+void TfrmMain::startHidden() {
+    ctx_.ShownCount = 0;
+    STFix->start();
+}
+
+void TfrmMain::STFixTimer() {
+    STFix->stop();
+    // Shown once without ever reaching the screen: the show handler starts the trigger (and a
+    // first run's welcome window), then the window goes back into hiding.
+    setAttribute(Qt::WA_DontShowOnScreen, true);
+    showNormal();
+    if (ctx_.ShownCount == 0) {
+        TrimWorkingSet();
+    }
+    hide();
+    setAttribute(Qt::WA_DontShowOnScreen, false);
+}
+
+void TfrmMain::showRestored() {
+    if (isMinimized()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfrmMain::Details1Click() {
+    showRestored();
+    ctx_.ShownCount += 1;
+}
+
+void TfrmMain::RestoreRequested() {
+    if (ctx_.Exiting) {
+        return;
+    }
+    if (isVisible()) {
+        ctx_.ShownCount += 1;
+    }
+    showRestored();
+}
+
+void TfrmMain::CloseRequested() {
+    if (ctx_.Exiting) {
+        return;
+    }
+    ctx_.AllowClose = true;
+    close();
+}
+
+void TfrmMain::recordCloseAndSave() {
+    WindowState state = WindowState::Normal;
+    if (isMinimized()) {
+        state = WindowState::Minimised;
+    } else if (isMaximized()) {
+        state = WindowState::Maximised;
+    }
+    const QRect frame = frameGeometry();
+    const WindowBounds bounds{frame.left(), frame.top(), width(), height()};
+    if (RecordWindowClose(ctx_.settings, state, bounds)) {
+        SaveSettings(ctx_.settings, *ctx_.userRegistry);
+    }
+}
+
+void TfrmMain::hideToTray() {
+    ctx_.ShownCount -= 1;
+    hide();
+    if (ctx_.ShownCount == 0) {
+        TrimWorkingSet();
+    }
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    recordCloseAndSave();
+    if (!ctx_.AllowClose) {
+        event->ignore();
+        hideToTray();
+        return;
+    }
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void TfrmMain::Exit1Click() {
+    ctx_.Exiting = true;
+    const QRect frame = frameGeometry();
+    RecordWindowExit(ctx_.settings, WindowBounds{frame.left(), frame.top(), width(), height()});
+    SaveSettings(ctx_.settings, *ctx_.userRegistry);
+    QCoreApplication::quit();
+}
+
+void TfrmMain::QueryEndSession() {
+    if (isVisible()) {
+        close(); // AllowClose is still false: records the placement and hides
+    } else {
+        recordCloseAndSave();
+    }
+    ctx_.AllowClose = true;
+    for (QTimer* timer : {Timer1, Timer2, AlarmCheck, AlarmPrecise}) {
+        timer->stop();
+    }
+    clockPage_->stopSynchTimer();
+}
+
+void TfrmMain::commitDataRequest(QSessionManager& manager) {
+    QueryEndSession();
+    manager.release();
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == grAlarms || watched == grEvents) && event->type() == QEvent::Resize) {
+        layoutEmptyListPanels();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- The bell display and the trigger's view ---------------------------------------------------
+
+void TfrmMain::setMediaPlayer1Buttons(sound::PlayerButtons buttons) {
+    MediaPlayer1->setEnabled(buttons == sound::PlayerButtons::StopOnly);
+}
+
+void TfrmMain::setMediaPlayer1Visible(bool visible) {
+    MediaPlayer1->setVisible(visible);
+}
+
+void TfrmMain::setLabel12Left(int left) {
+    Label12->move(left, Label12->y());
+}
+
+void TfrmMain::setLabel12Caption(const std::string& caption) {
+    Label12->setText(QString::fromStdString(caption));
+}
+
+void TfrmMain::setStatusPanel2(const std::string& text) {
+    StatusPanel2->setText(QString::fromStdString(text));
+}
+
+bool TfrmMain::bellActive() const {
+    // isHidden, not isVisible: the stop control counts as shown while the window is hidden.
+    return !MediaPlayer1->isHidden();
+}
+
+void TfrmMain::showStatus(const std::string& text) {
+    Label12->setText(QString::fromStdString(text));
+}
+
+void TfrmMain::handOver(std::int32_t bellNumber) {
+    scalarm_ = bellNumber;
+    setLabel12Left(42);
+    Label12->setText(QStringLiteral("Press button to stop active bell"));
+    MediaPlayer1->show();
+    bool DoDefault = false;
+    player_->MediaPlayer1Click(sound::MediaButton::btPlay,
+                               ctx_.tables.Alarms[static_cast<std::size_t>(bellNumber)].mu,
+                               DoDefault);
+}
+
+void TfrmMain::handOverFailed(std::int32_t, const std::string& reason) {
+    log_.WriteLog("Error playing sound: " + reason);
+}
+
+void TfrmMain::scheduleRebuilt() {
+    LoadEvents();
+}
+
+void TfrmMain::prepare(std::int32_t bellNumber) {
+    player_->prepare(ctx_.tables.Alarms[static_cast<std::size_t>(bellNumber)].mu);
+}
+
+} // namespace tintora

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/formats.h"
+#include "core/messages.h"
+#include "shell/main_window.h"
+#include "shell/registry_store.h"
+#include "shell/shell_context.h"
+
+#include <QLocale>
+#include <QStringList>
+#include <memory>
+#include <string>
+
+namespace tintora {
+
+// Any argument equal to "startup", whatever its case, asks for a hidden start.
+bool isHiddenStart(const QStringList& arguments);
+
+// The user's own date, time and number settings, as the fixed program formats need them.
+UserLocaleFormats userLocaleFormats(const QLocale& locale);
+
+// Where this run finds its folders and files.
+struct StartupInputs {
+    QStringList arguments;
+    std::string appDir; // with a trailing "/"
+    std::string executablePath;
+    std::string userRegistryPath;
+    std::string machineRegistryPath;
+    AutostartPaths autostart;
+    UserLocaleFormats locale;
+};
+
+// Everything of one run after the single-instance check: formats, settings, bell file, the
+// main window, shown or started hidden.
+class Program {
+public:
+    // `messages` reports the bell file's problems before the main window exists; null gives
+    // message boxes.
+    Program(const StartupInputs& inputs, const MainWindowServices& services);
+    ~Program();
+
+    TfrmMain& mainWindow() { return *window_; }
+    ShellContext& context() { return context_; }
+
+private:
+    void loadBellFile(Messages& messages);
+
+    RegistryStore userRegistry_;
+    RegistryStore machineRegistry_;
+    ShellContext context_;
+    std::unique_ptr<TfrmMain> window_;
+};
+
+} // namespace tintora
