@@ -26,10 +26,11 @@ TEST(SntpClient, MeasuresTheFakeServersKnownOffset) {
         ASSERT_EQ(reply.status, SntpResult::Status::Usable) << reply.message;
         EXPECT_EQ(reply.server, server.server());
         EXPECT_EQ(reply.stratum, 2);
-        // Only the asymmetry of the two loopback legs separates the measure from the truth.
-        EXPECT_NEAR(reply.offset, c.offset, 0.05);
         EXPECT_GE(reply.delay, 0.0);
         EXPECT_LT(reply.delay, 1.0);
+        // Only the asymmetry of the two loopback legs separates the measure from the truth, and
+        // that is at most half the round trip.
+        EXPECT_LE(std::abs(reply.offset - c.offset), reply.delay / 2 + 1e-6);
         std::cout << "[ offset  ] known " << c.offset << " s, measured error "
                   << (reply.offset - c.offset) * 1e6 << " us, delay " << reply.delay * 1e6
                   << " us\n";
