@@ -335,11 +335,13 @@ bool RegistryStore::parse(std::string_view text, std::string* error) {
         } else if (!unquote(line, pos, name)) {
             return reject(number, "bad value name");
         }
-        if (pos >= line.size() || line[pos] != '=') {
+        // Hand-edited files may put blanks around "=".
+        const std::string_view rest = trimLeft(line.substr(pos));
+        if (rest.empty() || rest.front() != '=') {
             return reject(number, "missing \"=\"");
         }
         RegValue value;
-        if (!parseData(line.substr(pos + 1), value)) {
+        if (!parseData(trimLeft(rest.substr(1)), value)) {
             return reject(number, "bad data");
         }
         auto found = std::find_if(current->values.begin(), current->values.end(),

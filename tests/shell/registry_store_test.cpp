@@ -111,7 +111,7 @@ TEST(RegistryStore, ReadsFilesWrittenElsewhere) {
     const std::string path = dir / "registry.reg";
     writeFile(path, "\xEF\xBB\xBFREGEDIT4\r\n\r\n; exported\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\"
                     "Tintora]\r\n\"autotime\"=hex:01,02,03,\\\r\n  04,05\r\n@=\"default\"\r\n"
-                    "\"Width\"=DWORD:1F4\r\n");
+                    "\"Width\" = DWORD:1F4\r\n");
     RegistryStore store(path, "HKEY_LOCAL_MACHINE", false);
     store.load();
     EXPECT_EQ(store.problem(), "");
