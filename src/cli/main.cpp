@@ -9,35 +9,71 @@ struct Command {
     const char* name;
     int (*run)(int, char**);
     const char* synopsis;
+    const char* description;
 };
 
 const Command commands[] = {
-    {"read", tintora::cli::runRead, "read PATH"},
+    {"read", tintora::cli::runRead, "read PATH",
+     "Reads a bell file. The reader's messages go to standard error, one per line; the tables go\n"
+     "to standard output exactly as the bell file is written. Exit status 0, 254 when the file\n"
+     "cannot be opened, 255 when its first line is wrong."},
     {"schedule", tintora::cli::runSchedule,
-     "schedule [--file PATH] [--now YYYY-MM-DDTHH:MM:SS] [--count N]"},
-    {"devices", tintora::cli::runDevices, "devices"},
-    {"play", tintora::cli::runPlay, "play FILE [--repeat SECONDS] [--device NAME]"},
-    {"sntp", tintora::cli::runSntp, "sntp SERVER [--set]"},
+     "schedule [--file PATH] [--now YYYY-MM-DDTHH:MM:SS] [--count N]",
+     "Builds the schedule from a bell file (default: the program's own) at a local moment\n"
+     "(default: now) with N entries (default 40) and prints number, moment and bell name,\n"
+     "separated by tabs."},
+    {"devices", tintora::cli::runDevices, "devices",
+     "Lists the sound output devices as the \"Set Sound Card\" dialog does: number, tab, name."},
+    {"play", tintora::cli::runPlay, "play FILE [--repeat SECONDS] [--device NAME]",
+     "Plays a sound as a bell would: on a dedicated device with --device, repeated for SECONDS\n"
+     "with --repeat. Returns when the sound ends; exit status 1 when the player failed."},
+    {"sntp", tintora::cli::runSntp, "sntp SERVER [--set]",
+     "One SNTP exchange with SERVER (host, host:port or [v6]:port). Prints server, stratum,\n"
+     "offset and delay; sets the computer's clock only with --set. Exit status 1 when no usable\n"
+     "reply came, 2 on a name or socket error."},
 };
+
+bool asksForHelp(int argc, char** argv)
+{
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
 
 void printUsage(std::FILE* to)
 {
-    std::fputs("Usage: tintora-cli COMMAND [ARGS]\n\nCommands:\n", to);
+    std::fputs("Usage: tintora-cli COMMAND [ARGS]\n       tintora-cli --version\n\nCommands:\n", to);
     for (const Command& c : commands) {
         std::fprintf(to, "  tintora-cli %s\n", c.synopsis);
     }
+    std::fputs("\nEvery command accepts --help.\n", to);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+    if (argc < 2) {
+        printUsage(stderr);
+        return 2;
+    }
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         printUsage(stdout);
-        return argc < 2 ? 2 : 0;
+        return 0;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::printf("tintora-cli %s\n", TINTORA_VERSION);
+        return 0;
     }
     for (const Command& c : commands) {
         if (std::strcmp(argv[1], c.name) == 0) {
+            if (asksForHelp(argc, argv)) {
+                std::printf("Usage: tintora-cli %s\n\n%s\n", c.synopsis, c.description);
+                return 0;
+            }
             return c.run(argc - 1, argv + 1);
         }
     }

@@ -1,0 +1,19 @@
+# The Debian package: `cpack -G DEB` in the build folder.
+set(CPACK_PACKAGE_NAME tintora)
+set(CPACK_PACKAGE_VENDOR "The Tintora developers")
+set(CPACK_PACKAGE_CONTACT "The Tintora developers <maintainers@tintora.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Scheduled bells for schools, offices and PA systems")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Tintora rings scheduled bells: it keeps a list of bells with their recurrence, holidays and\
+ exceptions, shows the next bells and plays each bell's sound when it falls due, on the default\
+ or a dedicated sound card. It can set the computer's clock from an SNTP server.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Sound plays through Qt Multimedia's GStreamer backend; these are loaded at run time, so
+# shlibdeps cannot see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-pulseaudio, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gstreamer1.0-libav, pulseaudio | pipewire-pulse")
+include(CPack)
