@@ -55,11 +55,14 @@ public:
         if (pos_ >= text_.size()) {
             return std::nullopt;
         }
-        const std::size_t end = text_.find_first_of("\r\n", pos_);
         const std::string_view all(text_);
-        if (end == std::string::npos) {
+        std::size_t end = pos_;
+        while (end < all.size() && all[end] != '\r' && all[end] != '\n') {
+            ++end;
+        }
+        if (end == all.size()) {
             const std::string_view line = all.substr(pos_);
-            pos_ = text_.size();
+            pos_ = all.size();
             return line;
         }
         const std::string_view line = all.substr(pos_, end - pos_);
@@ -144,9 +147,20 @@ std::optional<std::uint64_t> skipMarkerCount(std::string_view line) {
     return n;
 }
 
-std::string indexed(const char* key, std::int32_t k) {
-    return std::string(key) + "(" + std::to_string(k) + ")";
-}
+// The key a value line is expected to have; only messages show it.
+struct Key {
+    Key(const char* keyName)
+        : name(keyName) {}
+    Key(const char* listName, std::int32_t k)
+        : name(listName)
+        , index(k) {}
+    std::string text() const {
+        return index == 0 ? std::string(name)
+                          : std::string(name) + "(" + std::to_string(index) + ")";
+    }
+    const char* name;
+    std::int32_t index = 0;
+};
 
 constexpr const char* weekdayError = "Error reading weekday string";
 constexpr const char* weekNumberError = "Error reading week number string";
@@ -175,11 +189,11 @@ public:
 
 private:
     // The value of the next value line; nullopt when none could be read.
-    std::optional<std::string> value(const std::string& key) {
+    std::optional<std::string> value(Key key) {
         while (!ended_) {
             const auto line = lines_.next();
             if (!line) {
-                messages_.warning("Error Reading Input File: " + key);
+                messages_.warning("Error Reading Input File: " + key.text());
                 ended_ = true;
                 break;
             }
@@ -209,19 +223,19 @@ private:
         return false;
     }
 
-    void readString(const std::string& key, std::string& field) {
+    void readString(Key key, std::string& field) {
         if (auto v = value(key)) {
             field = std::move(*v);
         }
     }
 
-    void readBool(const std::string& key, bool& field) {
+    void readBool(Key key, bool& field) {
         if (const auto v = value(key)) {
             field = *v == "0";
         }
     }
 
-    std::optional<std::int32_t> readIntValue(const std::string& key) {
+    std::optional<std::int32_t> readIntValue(Key key) {
         const auto v = value(key);
         if (!v) {
             return std::nullopt;
@@ -233,7 +247,7 @@ private:
         return n;
     }
 
-    void readInt(const std::string& key, std::int32_t& field) {
+    void readInt(Key key, std::int32_t& field) {
         if (const auto n = readIntValue(key)) {
             field = *n;
         }
@@ -241,7 +255,7 @@ private:
 
     // Enumerations are one byte; a number that does not fit is not converted.
     template <typename E>
-    void readEnum(const std::string& key, E& field) {
+    void readEnum(Key key, E& field) {
         const auto v = value(key);
         if (!v) {
             return;
@@ -257,13 +271,13 @@ private:
     // A count, and its list sized to count + 1 elements. A count that no file of this size
     // can hold (below 0, or more entries than bytes left) is read as 0.
     template <typename T>
-    void readCount(const std::string& key, std::int32_t& count, OneBasedList<T>* list = nullptr) {
+    void readCount(Key key, std::int32_t& count, OneBasedList<T>* list = nullptr) {
         const auto v = value(key);
         if (v) {
             if (const auto n = toInt(*v)) {
                 count = *n;
                 if (*n < 0 || static_cast<std::uint64_t>(*n) > lines_.bytesLeft()) {
-                    messages_.warning("Error: count out of range: " + key + "=" + *v);
+                    messages_.warning("Error: count out of range: " + key.text() + "=" + *v);
                     count = 0;
                 }
             } else {
@@ -275,7 +289,7 @@ private:
         }
     }
 
-    void readTime(const std::string& key, TDateTime& field) {
+    void readTime(Key key, TDateTime& field) {
         if (const auto v = value(key)) {
             if (const auto time = strToTime(*v)) {
                 field = *time;
@@ -285,7 +299,7 @@ private:
         }
     }
 
-    void readDate(const std::string& key, TDateTime& field) {
+    void readDate(Key key, TDateTime& field) {
         if (const auto v = value(key)) {
             if (const auto date = strToDate(*v)) {
                 field = *date;
@@ -296,8 +310,7 @@ private:
     }
 
     // Entry k is the one character at position 2k - 1 (one-digit entries between commas).
-    void readDigitList(const std::string& key, OneBasedList<std::int32_t>& list,
-                       const char* error) {
+    void readDigitList(Key key, OneBasedList<std::int32_t>& list, const char* error) {
         const auto v = value(key);
         if (!v) {
             return;
@@ -313,7 +326,7 @@ private:
     }
 
     // Entry k is the k-th comma-separated field; entries may have several digits.
-    void readFieldList(const std::string& key, OneBasedList<std::int32_t>& list) {
+    void readFieldList(Key key, OneBasedList<std::int32_t>& list) {
         const auto v = value(key);
         if (!v) {
             return;
@@ -376,7 +389,7 @@ private:
         case ExTypes::xSelect:
             readCount("ExDayCnt", e.ExDayCnt, &e.ExDays);
             for (std::int32_t k = 1; k <= e.ExDayCnt && !ended_; ++k) {
-                readDate(indexed("ExDays", k), e.ExDays[static_cast<std::size_t>(k)]);
+                readDate(Key("ExDays", k), e.ExDays[static_cast<std::size_t>(k)]);
             }
             readEnum("ExSelType", e.ExSelType);
             if (e.ExSelType == ExSelTypes::xBetween) {
@@ -387,7 +400,7 @@ private:
         case ExTypes::xWeekly:
             readCount("ExWeekdayNum", e.ExWeekdayNum, &e.ExWeekDays);
             for (std::int32_t k = 1; k <= e.ExWeekdayNum && !ended_; ++k) {
-                readInt(indexed("ExWeekDays", k), e.ExWeekDays[static_cast<std::size_t>(k)]);
+                readInt(Key("ExWeekDays", k), e.ExWeekDays[static_cast<std::size_t>(k)]);
             }
             break;
         default: // an unknown kind has no further lines
@@ -444,7 +457,7 @@ private:
         readDigitList("AlMWeekDW", tm.AlMWeekDW, weekNumberError);
         findHeader("[Alarm Days]");
         for (std::int32_t k = 1; k <= tm.AlDayCount && !ended_; ++k) {
-            readDate(indexed("AlDays", k), tm.AlDays[static_cast<std::size_t>(k)]);
+            readDate(Key("AlDays", k), tm.AlDays[static_cast<std::size_t>(k)]);
         }
         findHeader("[Music Settings]");
         readString("wavfile", a.mu.wavfile);
