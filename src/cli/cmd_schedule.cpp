@@ -1,13 +1,169 @@
 #include "commands.h"
+#include "core/bell_file.h"
+#include "core/clock.h"
+#include "core/moment_text.h"
+#include "core/schedule_builder.h"
+#include "shell/app_paths.h"
 
 #include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
 
 namespace tintora::cli {
+namespace {
 
-int runSchedule(int, char**)
-{
-    std::fputs("tintora-cli schedule: not available yet\n", stderr);
+constexpr int MaxCount = 10000;
+
+// The reader's messages, one per line on stderr, in the order the program would show them.
+class StderrMessages final : public Messages {
+public:
+    void warning(const std::string& text) override { print(text); }
+    void information(const std::string& text) override { print(text); }
+    bool confirm(const std::string& text) override {
+        print(text);
+        return false;
+    }
+
+private:
+    static void print(const std::string& text) {
+        std::fwrite(text.data(), 1, text.size(), stderr);
+        std::fputc('\n', stderr);
+    }
+};
+
+// The moment given with --now, for the whole build.
+class FixedClock final : public Clock {
+public:
+    explicit FixedClock(TDateTime moment)
+        : moment_(moment) {}
+    TDateTime now() const override { return moment_; }
+    TDateTime utcNow() const override { return moment_; }
+
+private:
+    TDateTime moment_;
+};
+
+std::optional<int> number(const std::string& text) {
+    if (text.empty() || text.size() > 9) {
+        return std::nullopt;
+    }
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// YYYY-MM-DDTHH:MM:SS, local wall time.
+std::optional<TDateTime> parseMoment(const std::string& text) {
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
+        text[13] != ':' || text[16] != ':') {
+        return std::nullopt;
+    }
+    const auto part = [&text](std::size_t at, std::size_t length) {
+        return number(text.substr(at, length));
+    };
+    const auto year = part(0, 4), month = part(5, 2), day = part(8, 2);
+    const auto hour = part(11, 2), minute = part(14, 2), second = part(17, 2);
+    if (!year || !month || !day || !hour || !minute || !second) {
+        return std::nullopt;
+    }
+    const auto date = tryEncodeDate(*year, *month, *day);
+    const auto time = tryEncodeTime(*hour, *minute, *second, 0);
+    if (!date || !time) {
+        return std::nullopt;
+    }
+    return *date + *time;
+}
+
+struct Options {
+    std::string file;
+    std::optional<TDateTime> now;
+    int count = ScheduleSlots;
+};
+
+int usage(const std::string& problem) {
+    std::fprintf(stderr,
+                 "tintora-cli schedule: %s\n"
+                 "Usage: tintora-cli schedule [--file PATH] [--now YYYY-MM-DDTHH:MM:SS] "
+                 "[--count N]\n",
+                 problem.c_str());
     return 2;
+}
+
+// Parses the arguments; an error message when they are wrong.
+std::optional<std::string> parse(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option != "--file" && option != "--now" && option != "--count") {
+            return "unknown argument '" + option + "'";
+        }
+        if (i + 1 >= argc) {
+            return option + " needs a value";
+        }
+        const std::string value = argv[++i];
+        if (option == "--file") {
+            options.file = value;
+        } else if (option == "--now") {
+            options.now = parseMoment(value);
+            if (!options.now) {
+                return "--now takes a local date and time as YYYY-MM-DDTHH:MM:SS, not '" + value +
+                       "'";
+            }
+        } else {
+            const auto count = number(value);
+            if (!count || *count < 1 || *count > MaxCount) {
+                return "--count takes a whole number from 1 to " + std::to_string(MaxCount) +
+                       ", not '" + value + "'";
+            }
+            options.count = *count;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int runSchedule(int argc, char** argv) {
+    Options options;
+    if (const auto problem = parse(argc, argv, options)) {
+        return usage(*problem);
+    }
+    if (options.file.empty()) {
+        options.file = BellFilePath(AppDir());
+    }
+
+    BellTables tables;
+    StderrMessages messages;
+    const int result = ReadBellFile(options.file, tables, messages);
+    if (result == 254) {
+        std::fprintf(stderr, "tintora-cli schedule: cannot open %s\n", options.file.c_str());
+    }
+    if (result != 0) {
+        return result;
+    }
+
+    const SystemClock systemClock;
+    const FixedClock fixedClock(options.now.value_or(0));
+    BuildSchedule(tables, options.now ? static_cast<const Clock&>(fixedClock) : systemClock,
+                  options.count);
+
+    std::string text;
+    for (int i = 1; i <= tables.SchedCount; ++i) {
+        const AlarmSchedT& entry = tables.AlarmSched[static_cast<std::size_t>(i)];
+        text += std::to_string(i) + '\t' + MomentText(entry.altime) + '\t' +
+                tables.Alarms[static_cast<std::size_t>(entry.alnumber)].alname + '\n';
+    }
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+        std::fflush(stdout) != 0) {
+        std::perror("tintora-cli schedule");
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace tintora::cli

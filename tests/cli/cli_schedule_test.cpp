@@ -1,0 +1,98 @@
+// tintora-cli schedule: the schedule as the grid shows it, one entry per line.
+#include "cli_process.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace tintora {
+namespace {
+
+using test::runCli;
+
+std::string data(const std::string& name) {
+    return std::string(TINTORA_CLI_DATA) + "/" + name;
+}
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Weekdays at 8:30 with Christmas off, built on a Friday after the bell's time.
+TEST(CliSchedule, PrintsTheFortyEntriesOfTheExample) {
+    const auto run =
+        runCli({"schedule", "--file", data("example.ini"), "--now", "2019-12-20T09:00:00"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, bytesOf(data("example-schedule-2019-12-20.txt")));
+}
+
+TEST(CliSchedule, MidnightNoonAndTiesAsTheGridShowsThem) {
+    const struct {
+        const char* now;
+        const char* count;
+        const char* out;
+    } cases[] = {
+        {"2025-01-15T23:56:00", "5",
+         "1\t1/16/2025 12:00:00AM\tEvery Five\n"
+         "2\t1/16/2025 12:00:00AM\tMidnight\n"
+         "3\t1/16/2025 12:05:00AM\tEvery Five\n"
+         "4\t1/16/2025 12:10:00AM\tEvery Five\n"
+         "5\t1/16/2025 12:15:00AM\tEvery Five\n"},
+        {"2025-01-16T11:58:00", "3",
+         "1\t1/16/2025 12:00:00PM\tEvery Five\n"
+         "2\t1/16/2025 12:00:00PM\tNoon Once\n"
+         "3\t1/16/2025 12:05:00PM\tEvery Five\n"},
+    };
+    for (const auto& c : cases) {
+        const auto run = runCli(
+            {"schedule", "--file", data("schedule-ties.ini"), "--now", c.now, "--count", c.count});
+        EXPECT_EQ(run.exitStatus, 0) << c.now;
+        EXPECT_EQ(run.err, "") << c.now;
+        EXPECT_EQ(run.out, c.out) << c.now;
+    }
+}
+
+TEST(CliSchedule, ReadsTheProgramsOwnBellFileByDefault) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("tintora-cli-schedule-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(data("schedule-ties.ini"), folder / "tnfile.ini",
+                               std::filesystem::copy_options::overwrite_existing);
+    ::setenv("TINTORA_APPDIR", (folder.string() + "/").c_str(), 1);
+    const auto run = runCli({"schedule", "--now", "2025-01-16T11:58:00", "--count", "1"});
+    ::unsetenv("TINTORA_APPDIR");
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.out, "1\t1/16/2025 12:00:00PM\tEvery Five\n");
+}
+
+TEST(CliSchedule, BadArgumentsAndUnreadableFilesPrintNoSchedule) {
+    const struct {
+        std::vector<std::string> args;
+        int exitStatus;
+        const char* errStart;
+    } cases[] = {
+        {{"schedule", "--file", data("no-such-file.ini")},
+         254,
+         "tintora-cli schedule: cannot open "},
+        {{"schedule", "--file", data("not-a-bell-file.ini")}, 255, "Error: Invalid alarm file\n"},
+        {{"schedule", "--now", "2025-02-30T08:00:00"}, 2, "tintora-cli schedule: --now takes"},
+        {{"schedule", "--now", "2025-01-15 08:00:00"}, 2, "tintora-cli schedule: --now takes"},
+        {{"schedule", "--count", "0"}, 2, "tintora-cli schedule: --count takes"},
+        {{"schedule", "--count", "-3"}, 2, "tintora-cli schedule: --count takes"},
+        {{"schedule", "--file"}, 2, "tintora-cli schedule: --file needs a value"},
+        {{"schedule", "extra"}, 2, "tintora-cli schedule: unknown argument 'extra'"},
+    };
+    for (const auto& c : cases) {
+        const auto run = runCli(c.args);
+        EXPECT_EQ(run.exitStatus, c.exitStatus) << c.args.back();
+        EXPECT_EQ(run.err.rfind(c.errStart, 0), 0u) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+} // namespace
+} // namespace tintora
