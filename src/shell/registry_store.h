@@ -43,7 +43,6 @@ public:
     const std::string& problem() const { return problem_; }
 
     const std::string& filePath() const { return filePath_; }
-    bool writable() const { return writable_; }
 
     // True when the key, or a key below it, exists.
     bool keyExists(std::string_view path) const;
