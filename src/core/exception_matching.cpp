@@ -14,32 +14,38 @@ std::int32_t usableCount(std::int32_t count, const OneBasedList<T>& list) {
         std::clamp<std::int64_t>(count, 0, std::max<std::int64_t>(stored, 0)));
 }
 
-std::optional<Moment> windowOnDay(std::int64_t day, const ExRec& ex, Moment moment) {
-    const Moment start = day * MillisPerDay + timeOfDayMillis(ex.ExTStart);
-    const Moment end = day * MillisPerDay + timeOfDayMillis(ex.ExTEnd);
+// An exception's window bounds as times of day; their date parts do not count.
+TimeWindow windowOf(const ExRec& ex) {
+    return {timeOfDayMillis(ex.ExTStart), timeOfDayMillis(ex.ExTEnd)};
+}
+
+std::optional<Moment> windowCovers(const TimeWindow& window, std::int64_t day, Moment moment) {
+    const Moment start = day * MillisPerDay + window.start;
+    const Moment end = day * MillisPerDay + window.end;
     if (start <= moment && moment <= end) {
         return end;
     }
     return std::nullopt;
 }
 
-std::optional<Moment> listedDateCovers(const ExRec& ex, std::int64_t day, Moment moment) {
+bool listsDay(const ExRec& ex, std::int64_t day) {
     const std::int32_t count = usableCount(ex.ExDayCnt, ex.ExDays);
     for (std::int32_t k = 1; k <= count; ++k) {
-        if (dayNumber(ex.ExDays[static_cast<std::size_t>(k)]) != day) {
-            continue;
+        if (dayNumber(ex.ExDays[static_cast<std::size_t>(k)]) == day) {
+            return true;
         }
-        switch (ex.ExSelType) {
-        case ExSelTypes::xAll:
-            return (day + 1) * MillisPerDay - 1;
-        case ExSelTypes::xBetween:
-            if (auto end = windowOnDay(day, ex, moment)) {
-                return end;
-            }
-            break;
-        default:
-            return std::nullopt;
-        }
+    }
+    return false;
+}
+
+// A listed-date exception on a date it lists: the whole day, or its window on that day.
+std::optional<Moment> onListedDay(const ExRec& ex, const TimeWindow& window, std::int64_t day,
+                                  Moment moment) {
+    switch (ex.ExSelType) {
+    case ExSelTypes::xAll:
+        return (day + 1) * MillisPerDay - 1;
+    case ExSelTypes::xBetween:
+        return windowCovers(window, day, moment);
     }
     return std::nullopt;
 }
@@ -61,9 +67,9 @@ std::optional<Moment> CoveredThrough(const ExRec& ex, Moment moment) {
     const std::int64_t day = dayOfMoment(moment);
     switch (ex.ExType) {
     case ExTypes::xDaily:
-        return windowOnDay(day, ex, moment);
+        return windowCovers(windowOf(ex), day, moment);
     case ExTypes::xSelect:
-        return listedDateCovers(ex, day, moment);
+        return listsDay(ex, day) ? onListedDay(ex, windowOf(ex), day, moment) : std::nullopt;
     case ExTypes::xWeekly:
         return weekdayCovers(ex, day);
     }
@@ -77,8 +83,13 @@ bool ExceptionCovers(const ExRec& ex, Moment moment) {
 BellTimeFilter::BellTimeFilter(const ExList& global, const ExList& own) {
     add(global);
     add(own);
-    std::sort(selectDays_.begin(), selectDays_.end());
-    selectDays_.erase(std::unique(selectDays_.begin(), selectDays_.end()), selectDays_.end());
+    const auto key = [](const ListedDay& d) { return std::pair(d.day, d.ex); };
+    std::sort(selectDays_.begin(), selectDays_.end(),
+              [&key](const ListedDay& a, const ListedDay& b) { return key(a) < key(b); });
+    selectDays_.erase(
+        std::unique(selectDays_.begin(), selectDays_.end(),
+                    [&key](const ListedDay& a, const ListedDay& b) { return key(a) == key(b); }),
+        selectDays_.end());
 }
 
 void BellTimeFilter::add(const ExList& list) {
@@ -87,7 +98,7 @@ void BellTimeFilter::add(const ExList& list) {
         const ExRec& ex = list.ExEntry[static_cast<std::size_t>(j)];
         switch (ex.ExType) {
         case ExTypes::xDaily:
-            daily_.push_back(&ex);
+            daily_.push_back(windowOf(ex));
             break;
         case ExTypes::xWeekly:
             // A weekly exception covers whole days: ask it once for each day of one week
@@ -101,7 +112,8 @@ void BellTimeFilter::add(const ExList& list) {
         case ExTypes::xSelect: {
             const std::int32_t days = usableCount(ex.ExDayCnt, ex.ExDays);
             for (std::int32_t k = 1; k <= days; ++k) {
-                selectDays_.emplace_back(dayNumber(ex.ExDays[static_cast<std::size_t>(k)]), &ex);
+                selectDays_.push_back(
+                    {dayNumber(ex.ExDays[static_cast<std::size_t>(k)]), &ex, windowOf(ex)});
             }
             break;
         }
@@ -110,8 +122,8 @@ void BellTimeFilter::add(const ExList& list) {
 }
 
 BellTimeFilter::SelectDays::const_iterator BellTimeFilter::firstOfDay(std::int64_t day) const {
-    return std::lower_bound(selectDays_.begin(), selectDays_.end(),
-                            SelectDays::value_type{day, nullptr});
+    return std::lower_bound(selectDays_.begin(), selectDays_.end(), day,
+                            [](const ListedDay& d, std::int64_t value) { return d.day < value; });
 }
 
 std::optional<Moment> BellTimeFilter::latestCoverEnd(Moment moment) const {
@@ -125,11 +137,11 @@ std::optional<Moment> BellTimeFilter::latestCoverEnd(Moment moment) const {
     if (weekdayCovered_[static_cast<std::size_t>(weekdayOfDay(day))]) {
         consider((day + 1) * MillisPerDay - 1);
     }
-    for (const ExRec* ex : daily_) {
-        consider(CoveredThrough(*ex, moment));
+    for (const TimeWindow& window : daily_) {
+        consider(windowCovers(window, day, moment));
     }
-    for (auto it = firstOfDay(day); it != selectDays_.end() && it->first == day; ++it) {
-        consider(CoveredThrough(*it->second, moment));
+    for (auto it = firstOfDay(day); it != selectDays_.end() && it->day == day; ++it) {
+        consider(onListedDay(*it->ex, it->window, day, moment));
     }
     return latest;
 }
@@ -139,13 +151,13 @@ bool BellTimeFilter::IsBellTimeAllowed(Moment moment) const {
     if (weekdayCovered_[static_cast<std::size_t>(weekdayOfDay(day))]) {
         return false;
     }
-    for (const ExRec* ex : daily_) {
-        if (ExceptionCovers(*ex, moment)) {
+    for (const TimeWindow& window : daily_) {
+        if (windowCovers(window, day, moment)) {
             return false;
         }
     }
-    for (auto it = firstOfDay(day); it != selectDays_.end() && it->first == day; ++it) {
-        if (ExceptionCovers(*it->second, moment)) {
+    for (auto it = firstOfDay(day); it != selectDays_.end() && it->day == day; ++it) {
+        if (onListedDay(*it->ex, it->window, day, moment)) {
             return false;
         }
     }
@@ -158,8 +170,9 @@ Moment BellTimeFilter::SuppressedThrough(Moment moment) const {
 
 bool BellTimeFilter::SuppressesTimeOfDay(Moment timeOfDay) const {
     return SuppressesEverything() ||
-           std::any_of(daily_.begin(), daily_.end(),
-                       [timeOfDay](const ExRec* ex) { return ExceptionCovers(*ex, timeOfDay); });
+           std::any_of(daily_.begin(), daily_.end(), [timeOfDay](const TimeWindow& window) {
+               return windowCovers(window, 0, timeOfDay).has_value();
+           });
 }
 
 bool BellTimeFilter::SuppressesEverything() const {

@@ -10,6 +10,12 @@
 
 namespace tintora {
 
+// A window of the day: start and end as times of day, both inclusive.
+struct TimeWindow {
+    Moment start = 0;
+    Moment end = 0;
+};
+
 // When exception `ex` covers `moment`: the last moment of the stretch from `moment` on that it
 // covers without a break (the end of its window, or the end of the day). nullopt otherwise.
 std::optional<Moment> CoveredThrough(const ExRec& ex, Moment moment);
@@ -40,11 +46,16 @@ private:
     // The latest end among the entries covering `moment`, or nullopt.
     std::optional<Moment> latestCoverEnd(Moment moment) const;
 
-    // (day, exception) for every listed date of every listed-date exception, sorted.
-    using SelectDays = std::vector<std::pair<std::int64_t, const ExRec*>>;
+    // Every date listed by a listed-date exception, sorted by day.
+    struct ListedDay {
+        std::int64_t day;
+        const ExRec* ex;
+        TimeWindow window;
+    };
+    using SelectDays = std::vector<ListedDay>;
     SelectDays::const_iterator firstOfDay(std::int64_t day) const;
 
-    std::vector<const ExRec*> daily_;
+    std::vector<TimeWindow> daily_;
     std::array<bool, 8> weekdayCovered_{}; // by weekday 1..7
     SelectDays selectDays_;
 };
