@@ -1,7 +1,9 @@
+#include "core/occurrence_rules.h"
 #include "core/schedule_builder.h"
 #include "schedule_test_support.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace tintora {
 namespace {
@@ -164,6 +166,113 @@ TEST(BuildSchedule, SlotCountForTheCommandLine) {
     BuildSchedule(tables, clock, 120);
     EXPECT_EQ(tables.SchedCount, 120);
     EXPECT_EQ(iso(tables.AlarmSched[120].altime), "2025-05-14 08:00:00");
+}
+
+} // namespace
+} // namespace tintora
+
+namespace tintora {
+namespace {
+
+using namespace test;
+
+// The builder recomputes only the bell it has just placed. This literal form recomputes every
+// bell in every pass; both must give the same entries in the same order.
+std::vector<std::pair<int, Moment>> everyBellEveryPass(BellTables& t, TDateTime now) {
+    const BuildMoment at = BuildMomentOf(now);
+    const BellTimeFilter filter(t.gExList, ExList{});
+    std::vector<BellCursor> cursors(static_cast<std::size_t>(t.AlarmCount) + 1);
+    for (int i = 1; i <= t.AlarmCount; ++i) {
+        StartCursor(t.Alarms[static_cast<std::size_t>(i)], at,
+                    cursors[static_cast<std::size_t>(i)]);
+    }
+    std::vector<std::pair<int, Moment>> entries;
+    for (int slot = 1; slot <= ScheduleSlots; ++slot) {
+        for (int i = 1; i <= t.AlarmCount; ++i) {
+            NextOccurrence(t.Alarms[static_cast<std::size_t>(i)], filter, at,
+                           cursors[static_cast<std::size_t>(i)]);
+        }
+        int chosen = 1;
+        for (int i = 2; i <= t.AlarmCount; ++i) {
+            const Moment next = cursors[static_cast<std::size_t>(i)].NextTime;
+            if (next != 0 && next < cursors[static_cast<std::size_t>(chosen)].NextTime) {
+                chosen = i;
+            }
+        }
+        const Moment earliest = cursors[static_cast<std::size_t>(chosen)].NextTime;
+        if (earliest > 2958100 * MillisPerDay) {
+            break;
+        }
+        entries.emplace_back(chosen, earliest);
+        AdvanceCursor(t.Alarms[static_cast<std::size_t>(chosen)],
+                      cursors[static_cast<std::size_t>(chosen)]);
+    }
+    return entries;
+}
+
+TEST(BuildSchedule, SameEntriesAsRecomputingEveryBellInEveryPass) {
+    std::mt19937 random(4242);
+    const auto pick = [&random](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    for (int round = 0; round < 40; ++round) {
+        const TDateTime start = encodeDate(2024, 1, 1) + pick(0, 500);
+        const auto time = [&] { return encodeTime(pick(0, 23), pick(0, 3) * 15, 0); };
+        std::vector<AlRec> bells;
+        for (int k = 0; k < 12; ++k) {
+            switch (pick(0, 9)) {
+            case 0:
+                bells.push_back(daily(pick(1, 3), start, time()));
+                break;
+            case 1:
+                bells.push_back(minutes(pick(1, 4) * 15, start, time()));
+                break;
+            case 2:
+                bells.push_back(hourly(pick(1, 30), start, time()));
+                break;
+            case 3:
+                bells.push_back(annually(pick(1, 2), start, time()));
+                break;
+            case 4:
+                bells.push_back(weekly(pick(0, 3), {2, 4, 6}, start, time()));
+                break;
+            case 5:
+                bells.push_back(monthly(static_cast<MonthTypes>(pick(0, 1)), start, time()));
+                break;
+            case 6:
+                bells.push_back(monthDays({1, 15, 29, 31}, start, time()));
+                break;
+            case 7:
+                bells.push_back(monthWeekDays({1, 3}, {2, 5}, start, time()));
+                break;
+            case 8:
+                bells.push_back(listed({start + 30, start + 200, start + 400}, time()));
+                break;
+            default:
+                bells.push_back(oneTime(start + pick(0, 600), time()));
+                break;
+            }
+            if (pick(0, 5) == 0) {
+                bells.back() = until(bells.back(), start + pick(200, 700), time());
+            }
+        }
+        std::vector<ExRec> exceptions = {weekdays({pick(1, 7)}),
+                                         dailyWindow(encodeTime(12, 0, 0), encodeTime(13, 0, 0)),
+                                         wholeDays({start + pick(0, 600), start + pick(0, 600)})};
+        BellTables built = tablesWith(bells, exceptions);
+        BellTables literal = tablesWith(bells, exceptions);
+        const TDateTime now = start + pick(0, 500) + time();
+        FakeClock clock(now);
+        BuildSchedule(built, clock);
+        const auto expected = everyBellEveryPass(literal, now);
+        ASSERT_EQ(built.SchedCount, static_cast<int>(expected.size())) << round;
+        for (int i = 1; i <= built.SchedCount; ++i) {
+            const AlarmSchedT& entry = built.AlarmSched[static_cast<std::size_t>(i)];
+            ASSERT_EQ(entry.alnumber, expected[static_cast<std::size_t>(i - 1)].first) << round;
+            ASSERT_EQ(toMillis(entry.altime), expected[static_cast<std::size_t>(i - 1)].second)
+                << round;
+        }
+    }
 }
 
 } // namespace
