@@ -170,7 +170,6 @@ void ExceptionWizardModel::store() {
         }
         break;
     }
-    stored_ = k;
 }
 
 void ExceptionWizardModel::addDate(TDateTime calendarDate) {

@@ -62,9 +62,6 @@ public:
     // counts as a double click and runs "Add Date"; returns true then.
     bool calendarPick(TDateTime date, TDateTime now);
 
-    // The position Finish wrote to (valid after next() returned true).
-    std::int32_t storedPosition() const { return stored_; }
-
 private:
     std::optional<std::string> kindPageRefusal() const;
     void store();
@@ -73,7 +70,6 @@ private:
     bool newException_;
     std::int32_t curException_;
     int page_ = 1;
-    std::int32_t stored_ = 0;
     std::optional<TDateTime> pcal2lastdate;
     TDateTime pcal2seltime = 0;
 };

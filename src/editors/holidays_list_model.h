@@ -48,7 +48,6 @@ public:
     // refilled.
     void commit(const Clock& clock, Messages& messages, const Refills& refills);
 
-    const ExList& work() const { return tables_.gExWork; }
     ExList& work() { return tables_.gExWork; }
 
 private:

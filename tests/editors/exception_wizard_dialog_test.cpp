@@ -1,0 +1,312 @@
+#include "core/formats.h"
+#include "editors/exception_wizard_dialog.h"
+#include "exception_widgets.h"
+#include "support/fake_clock.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTimeEdit>
+#include <gtest/gtest.h>
+
+namespace tintora {
+namespace {
+
+using test::child;
+using test::FakeClock;
+using test::RecordingMessages;
+
+const TDateTime Today = encodeDate(2025, 3, 1) + encodeTime(9, 0, 0);
+
+class ExceptionWizardDialog : public ::testing::Test {
+protected:
+    std::unique_ptr<TfrmExceptions> open(bool newException, std::int32_t cur) {
+        auto wizard = std::make_unique<TfrmExceptions>(
+            work, newException, cur, clock,
+            [this](QWidget* w) {
+                return std::make_unique<test::WindowRecordingMessages>(messages, owners, w);
+            },
+            nullptr);
+        wizard->show();
+        return wizard;
+    }
+
+    static void click(QWidget* w, const char* name) { child<QAbstractButton>(w, name)->click(); }
+    static int page(QWidget* w) { return child<QStackedWidget>(w, "pgEWiz")->currentIndex() + 1; }
+    static QString notebookPage(QWidget* w) {
+        return child<QStackedWidget>(w, "Notebook12")->currentWidget()->objectName();
+    }
+    static void setTime(QWidget* w, const char* name, int hour, int minute) {
+        child<QTimeEdit>(w, name)->setTime(QTime(hour, minute));
+    }
+    static void pickAndAdd(QWidget* w, int year, int month, int day) {
+        child<QCalendarWidget>(w, "PlannerCalendar2")->setSelectedDate(QDate(year, month, day));
+        click(w, "btnAdd");
+    }
+    static QStringList dateLines(QWidget* w) {
+        QStringList lines;
+        auto* list = child<QListWidget>(w, "rzListBox1");
+        for (int i = 0; i < list->count(); ++i) {
+            lines << list->item(i)->text();
+        }
+        return lines;
+    }
+
+    ExList work;
+    FakeClock clock{Today};
+    RecordingMessages messages;
+    std::vector<std::string> owners;
+};
+
+TEST_F(ExceptionWizardDialog, OpensForAddingWithItsDefaults) {
+    auto w = open(true, 0);
+    EXPECT_EQ(w->windowTitle(), "Add Exception");
+    EXPECT_EQ(w->size(), QSize(445, 321));
+    EXPECT_EQ(child<QLabel>(w.get(), "lblTitle")->text(), "Holiday/Exception Wizard");
+    EXPECT_EQ(page(w.get()), 1);
+    EXPECT_TRUE(child<QRadioButton>(w.get(), "rbSelectedDates")->isChecked());
+    EXPECT_EQ(notebookPage(w.get()), "SelectDates");
+    EXPECT_FALSE(child<QPushButton>(w.get(), "btnPrevious")->isEnabled());
+    EXPECT_EQ(child<QPushButton>(w.get(), "btnNext")->text(), "Next >>");
+    EXPECT_EQ(child<QTimeEdit>(w.get(), "dtStart")->time(), QTime(11, 0));
+    EXPECT_EQ(child<QTimeEdit>(w.get(), "dtEnd")->time(), QTime(13, 0));
+    EXPECT_TRUE(child<QRadioButton>(w.get(), "rbAll")->isChecked());
+    EXPECT_FALSE(child<QTimeEdit>(w.get(), "dtsStart")->isEnabled());
+    EXPECT_FALSE(child<QTimeEdit>(w.get(), "dtsEnd")->isEnabled());
+    EXPECT_EQ(child<QCalendarWidget>(w.get(), "PlannerCalendar2")->selectedDate(),
+              QDate(2025, 3, 1));
+    EXPECT_EQ(child<QLineEdit>(w.get(), "teExceptionName")->maxLength(), 80);
+
+    click(w.get(), "rbBetween");
+    EXPECT_TRUE(child<QTimeEdit>(w.get(), "dtsStart")->isEnabled());
+    EXPECT_TRUE(child<QTimeEdit>(w.get(), "dtsEnd")->isEnabled());
+    click(w.get(), "rbWeekly");
+    EXPECT_EQ(notebookPage(w.get()), "Weekly");
+    click(w.get(), "rbDaily");
+    EXPECT_EQ(notebookPage(w.get()), "Daily");
+}
+
+TEST_F(ExceptionWizardDialog, EveryControlIsNamedForTestsAndScreenReaders) {
+    auto w = open(true, 0);
+    EXPECT_TRUE(test::everyControlNamed(w.get()));
+}
+
+TEST_F(ExceptionWizardDialog, AddsSelectedDatesBetweenTimes) {
+    auto w = open(true, 0);
+    click(w.get(), "btnNext");
+    EXPECT_EQ(page(w.get()), 2);
+    EXPECT_TRUE(child<QPushButton>(w.get(), "btnPrevious")->isEnabled());
+    pickAndAdd(w.get(), 2025, 3, 10);
+    pickAndAdd(w.get(), 2025, 3, 2);
+    pickAndAdd(w.get(), 2025, 3, 10);
+    EXPECT_EQ(dateLines(w.get()), (QStringList{"3/2/2025", "3/10/2025"}));
+    click(w.get(), "rbBetween");
+    setTime(w.get(), "dtsStart", 10, 0);
+    setTime(w.get(), "dtsEnd", 10, 30);
+    click(w.get(), "btnNext");
+    EXPECT_EQ(page(w.get()), 3);
+    EXPECT_EQ(child<QPushButton>(w.get(), "btnNext")->text(), "Finish");
+    EXPECT_EQ(child<QLineEdit>(w.get(), "teExceptionName")->text(), "Selected Dates");
+    click(w.get(), "btnNext");
+
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_TRUE(messages.warnings.empty());
+    ASSERT_EQ(work.ExCnt, 1);
+    const ExRec& e = work.ExEntry.at(1);
+    EXPECT_EQ(e.ExType, ExTypes::xSelect);
+    EXPECT_EQ(e.ExName, "Selected Dates");
+    EXPECT_EQ(e.ExSelType, ExSelTypes::xBetween);
+    EXPECT_EQ(e.ExDays,
+              (std::vector<TDateTime>{0, encodeDate(2025, 3, 2), encodeDate(2025, 3, 10)}));
+    EXPECT_EQ(timeToStr(e.ExTStart), "10:00:00AM");
+    EXPECT_EQ(timeToStr(e.ExTEnd), "10:30:00AM");
+}
+
+TEST_F(ExceptionWizardDialog, AddsADailyWindowWithATypedName) {
+    auto w = open(true, 0);
+    click(w.get(), "rbDaily");
+    child<QLineEdit>(w.get(), "teExceptionName")->setText("Lunch");
+    click(w.get(), "btnNext");
+    EXPECT_EQ(notebookPage(w.get()), "Daily");
+    setTime(w.get(), "dtStart", 12, 0);
+    setTime(w.get(), "dtEnd", 12, 0);
+    click(w.get(), "btnNext");
+    EXPECT_EQ(child<QLineEdit>(w.get(), "teExceptionName")->text(), "Lunch");
+    click(w.get(), "btnNext");
+
+    ASSERT_EQ(work.ExCnt, 1);
+    EXPECT_EQ(work.ExEntry.at(1).ExType, ExTypes::xDaily);
+    EXPECT_EQ(work.ExEntry.at(1).ExName, "Lunch");
+    EXPECT_EQ(timeToStr(work.ExEntry.at(1).ExTStart), "12:00:00PM");
+    EXPECT_EQ(timeToStr(work.ExEntry.at(1).ExTEnd), "12:00:00PM");
+}
+
+TEST_F(ExceptionWizardDialog, AddsWeekdaysAndTheWizardsAddWeekdayAppends) {
+    auto w = open(true, 0);
+    click(w.get(), "rbWeekly");
+    click(w.get(), "btnNext");
+    click(w.get(), "cbSaturday2");
+    click(w.get(), "cbSunday2");
+    click(w.get(), "btnNext");
+    EXPECT_EQ(child<QLineEdit>(w.get(), "teExceptionName")->text(), "Weekly");
+    click(w.get(), "btnNext");
+    ASSERT_EQ(work.ExCnt, 1);
+    EXPECT_EQ(work.ExEntry.at(1).ExType, ExTypes::xWeekly);
+    EXPECT_EQ(work.ExEntry.at(1).ExWeekDays, (std::vector<std::int32_t>{0, 1, 7}));
+
+    w->AddWeekday(4, 1);
+    EXPECT_EQ(work.ExEntry.at(1).ExWeekdayNum, 3);
+    EXPECT_EQ(work.ExEntry.at(1).ExWeekDays, (std::vector<std::int32_t>{0, 1, 7, 4}));
+}
+
+TEST_F(ExceptionWizardDialog, EditsEachKindFromItsStoredValues) {
+    ExRec daily;
+    daily.ExType = ExTypes::xDaily;
+    daily.ExTStart = encodeTime(12, 0, 0);
+    daily.ExTEnd = encodeTime(13, 0, 0);
+    ExRec dates;
+    dates.ExType = ExTypes::xSelect;
+    dates.ExName = "Christmas";
+    dates.ExDayCnt = 2;
+    dates.ExDays = {0, encodeDate(2025, 12, 25), encodeDate(2025, 12, 26)};
+    ExRec weekly;
+    weekly.ExType = ExTypes::xWeekly;
+    weekly.ExName = "Weekend";
+    weekly.ExWeekdayNum = 2;
+    weekly.ExWeekDays = {0, 1, 7};
+    work.ExCnt = 3;
+    work.ExEntry = {ExRec{}, daily, dates, weekly};
+
+    {
+        auto w = open(false, 1);
+        EXPECT_EQ(w->windowTitle(), "Edit Exception");
+        EXPECT_TRUE(child<QRadioButton>(w.get(), "rbDaily")->isChecked());
+        EXPECT_EQ(child<QTimeEdit>(w.get(), "dtStart")->time(), QTime(12, 0));
+        EXPECT_EQ(child<QLineEdit>(w.get(), "teExceptionName")->text(), "Daily");
+        click(w.get(), "btnNext");
+        setTime(w.get(), "dtEnd", 14, 0);
+        click(w.get(), "btnNext");
+        click(w.get(), "btnNext");
+    }
+    {
+        auto w = open(false, 2);
+        EXPECT_TRUE(child<QRadioButton>(w.get(), "rbSelectedDates")->isChecked());
+        EXPECT_TRUE(child<QRadioButton>(w.get(), "rbAll")->isChecked());
+        EXPECT_FALSE(child<QTimeEdit>(w.get(), "dtsStart")->isEnabled());
+        EXPECT_EQ(dateLines(w.get()), (QStringList{"12/25/2025", "12/26/2025"}));
+        click(w.get(), "btnNext");
+        child<QListWidget>(w.get(), "rzListBox1")->setCurrentRow(1);
+        click(w.get(), "Button2");
+        click(w.get(), "btnNext");
+        click(w.get(), "btnNext");
+    }
+    {
+        auto w = open(false, 3);
+        EXPECT_TRUE(child<QRadioButton>(w.get(), "rbWeekly")->isChecked());
+        EXPECT_TRUE(child<QCheckBox>(w.get(), "cbSunday2")->isChecked());
+        EXPECT_TRUE(child<QCheckBox>(w.get(), "cbSaturday2")->isChecked());
+        EXPECT_FALSE(child<QCheckBox>(w.get(), "cbMonday2")->isChecked());
+        click(w.get(), "btnNext");
+        click(w.get(), "cbSunday2");
+        click(w.get(), "btnNext");
+        click(w.get(), "btnNext");
+    }
+
+    EXPECT_TRUE(messages.warnings.empty());
+    ASSERT_EQ(work.ExCnt, 3);
+    EXPECT_EQ(work.ExEntry.at(1).ExName, "Daily");
+    EXPECT_EQ(timeToStr(work.ExEntry.at(1).ExTEnd), "02:00:00PM");
+    EXPECT_EQ(work.ExEntry.at(2).ExDays, (std::vector<TDateTime>{0, encodeDate(2025, 12, 25)}));
+    EXPECT_EQ(work.ExEntry.at(2).ExDayCnt, 1);
+    EXPECT_EQ(work.ExEntry.at(3).ExName, "Weekend");
+    EXPECT_EQ(work.ExEntry.at(3).ExWeekDays, (std::vector<std::int32_t>{0, 7}));
+}
+
+TEST_F(ExceptionWizardDialog, RefusalsKeepTheirPageAndAppearOverTheWizard) {
+    auto w = open(true, 0);
+    click(w.get(), "btnNext");
+    click(w.get(), "btnNext"); // no date
+    click(w.get(), "rbBetween");
+    pickAndAdd(w.get(), 2025, 3, 10);
+    setTime(w.get(), "dtsStart", 13, 0);
+    setTime(w.get(), "dtsEnd", 11, 0);
+    click(w.get(), "btnNext"); // dates, reversed window
+    EXPECT_EQ(page(w.get()), 2);
+
+    click(w.get(), "btnPrevious");
+    EXPECT_EQ(page(w.get()), 1);
+    EXPECT_FALSE(child<QPushButton>(w.get(), "btnPrevious")->isEnabled());
+    click(w.get(), "rbDaily");
+    click(w.get(), "btnNext");
+    setTime(w.get(), "dtStart", 13, 0);
+    setTime(w.get(), "dtEnd", 11, 0);
+    click(w.get(), "btnNext"); // daily, reversed window
+    EXPECT_EQ(page(w.get()), 2);
+
+    click(w.get(), "btnPrevious");
+    click(w.get(), "rbWeekly");
+    click(w.get(), "btnNext");
+    click(w.get(), "btnNext"); // no weekday
+    EXPECT_EQ(page(w.get()), 2);
+
+    click(w.get(), "cbMonday2");
+    click(w.get(), "btnNext");
+    child<QLineEdit>(w.get(), "teExceptionName")->clear();
+    click(w.get(), "btnNext"); // no name
+    EXPECT_EQ(page(w.get()), 3);
+    EXPECT_TRUE(w->isVisible());
+
+    EXPECT_EQ(
+        messages.warnings,
+        (std::vector<std::string>{
+            "Please select at least one date to exclude", "Warning: End time is before start time",
+            "Warning: End time is before start time",
+            "Warning: No days of week selected. Please select at least one day of the week.",
+            EmptyExceptionNameMessage}));
+    EXPECT_EQ(owners, std::vector<std::string>(5, "frmExceptions"));
+    EXPECT_EQ(work.ExCnt, 0);
+}
+
+TEST_F(ExceptionWizardDialog, DoublePickOnTheCalendarAddsTheDate) {
+    auto w = open(true, 0);
+    auto* calendar = child<QCalendarWidget>(w.get(), "PlannerCalendar2");
+    emit calendar->clicked(QDate(2025, 4, 18));
+    clock.set(Today + 4e-6);
+    emit calendar->clicked(QDate(2025, 4, 18));
+    EXPECT_EQ(dateLines(w.get()), QStringList{"4/18/2025"});
+    clock.set(Today + 1.0 / 86400);
+    emit calendar->clicked(QDate(2025, 4, 21));
+    clock.set(Today + 2.0 / 86400);
+    emit calendar->clicked(QDate(2025, 4, 21));
+    EXPECT_EQ(dateLines(w.get()), QStringList{"4/18/2025"});
+}
+
+TEST_F(ExceptionWizardDialog, CancelAfterChangesStoresNothing) {
+    ExRec weekly;
+    weekly.ExType = ExTypes::xWeekly;
+    weekly.ExName = "Weekend";
+    weekly.ExWeekdayNum = 1;
+    weekly.ExWeekDays = {0, 7};
+    work.ExCnt = 1;
+    work.ExEntry = {ExRec{}, weekly};
+
+    auto w = open(false, 1);
+    click(w.get(), "rbDaily");
+    click(w.get(), "btnNext");
+    click(w.get(), "btnNext");
+    child<QLineEdit>(w.get(), "teExceptionName")->setText("Changed");
+    click(w.get(), "Button1");
+    EXPECT_EQ(w->result(), QDialog::Rejected);
+    ASSERT_EQ(work.ExCnt, 1);
+    EXPECT_EQ(work.ExEntry.size(), 2u);
+    EXPECT_EQ(work.ExEntry[1].ExType, ExTypes::xWeekly);
+    EXPECT_EQ(work.ExEntry[1].ExName, "Weekend");
+}
+
+} // namespace
+} // namespace tintora
