@@ -28,12 +28,13 @@ struct BellWizardContext {
     const Clock& clock;
     Messages& messages; // refusals and write failures, unless wizardMessages is set
     // Makes message boxes placed at the wizard itself, for its refusals and write failures.
-    std::function<std::unique_ptr<Messages>(QWidget* wizard)> wizardMessages;
-    std::string appDir;               // with its trailing "/"; Browse starts in its "sounds" folder
-    std::function<void()> loadEvents; // the main window's schedule grid refill
-    std::function<void()> loadList;   // the main window's bell grid refill
+    std::function<std::unique_ptr<Messages>(QWidget* wizard)> wizardMessages{};
+    std::string appDir{}; // with its trailing "/"; Browse starts in its "sounds" folder
+    std::function<void()> loadEvents{}; // the main window's schedule grid refill
+    std::function<void()> loadList{};   // the main window's bell grid refill
     // Asks for a sound file; an empty result is a cancelled dialog. Unset: a file-open dialog.
-    std::function<QString(QWidget* parent, const QString& folder, const QString& filter)> pickFile;
+    std::function<QString(QWidget* parent, const QString& folder, const QString& filter)>
+        pickFile{};
 };
 
 // The bell wizard: adds, edits or duplicates one bell. Nothing is stored unless Finish passes;

@@ -11,6 +11,8 @@ SpinEdit::SpinEdit(int minimum, int maximum, const QString& text, QWidget* paren
     , maximum_(maximum) {
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     setKeyboardTracking(true);
+    // Room for the longest number of any range it is used with, plus the arrows.
+    setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 32);
     setText(text);
 }
 

@@ -1,0 +1,866 @@
+#include "bell_wizard_fixtures.h"
+#include "core/bell_file.h"
+#include "editors/bell_wizard_dialog.h"
+#include "editors/bell_wizard_placement.h"
+#include "editors/spin_edit.h"
+#include "support/fake_clock.h"
+#include "support/recording_messages.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimeEdit>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace tintora {
+namespace {
+
+using test::sampleBell;
+using test::wizardNow;
+using test::wizardToday;
+using Ints = std::vector<std::int32_t>;
+using Texts = std::vector<std::string>;
+
+QDate qdate(int year, int month, int day) {
+    return {year, month, day};
+}
+
+// One wizard over real tables whose bell file lives in a temporary folder.
+struct WizardRig {
+    explicit WizardRig(std::initializer_list<AlRec> bells = {sampleBell(AlTypes::Daily)})
+        : tables(test::tablesWithBells(bells)) {
+        tables.BellFilePath = bellFile().toStdString();
+    }
+
+    QString bellFile() const { return dir.filePath(QStringLiteral("tnfile.ini")); }
+
+    void openAdd() {
+        tables.CurAlarm = tables.AlarmCount + 1;
+        tables.NewAlarm = true;
+        tables.DupAlarm = false;
+        open();
+    }
+    void openEdit(std::int32_t bell) {
+        tables.CurAlarm = bell;
+        tables.NewAlarm = false;
+        tables.DupAlarm = false;
+        open();
+    }
+    void openDuplicate(std::int32_t bell) {
+        tables.CurAlarm = bell;
+        tables.NewAlarm = false;
+        tables.DupAlarm = true;
+        open();
+    }
+
+    BellWizardContext context() {
+        BellWizardContext c{.tables = tables, .clock = clock, .messages = messages};
+        c.appDir = (dir.path() + QLatin1Char('/')).toStdString();
+        c.loadEvents = [this] { ++loadEventsCalls; };
+        c.loadList = [this] { ++loadListCalls; };
+        c.pickFile = [this](QWidget*, const QString& folder, const QString& filter) {
+            picks.emplace_back(folder, filter);
+            return pickAnswer;
+        };
+        return c;
+    }
+
+    void open() {
+        wizard = std::make_unique<TfrmAddBell>(context(), nullptr);
+        wizard->show();
+    }
+
+    template <typename W>
+    W* w(const char* name) {
+        W* found = wizard->findChild<W*>(QString::fromLatin1(name));
+        if (found == nullptr) {
+            ADD_FAILURE() << "no control " << name;
+            throw std::runtime_error(name);
+        }
+        return found;
+    }
+
+    int page() { return w<QStackedWidget>("pgWizard")->currentIndex() + 1; }
+    QString nextCaption() { return w<QPushButton>("btnNext")->text(); }
+    void next() { w<QPushButton>("btnNext")->click(); }
+    void previous() { w<QPushButton>("btnPrevious")->click(); }
+    bool finished() { return wizard->result() == QDialog::Accepted; }
+    // Next until the wizard closes or refuses; true when it closed by Finish.
+    bool nextToFinish() {
+        for (int press = 0; press < 10 && wizard->isVisible(); ++press) {
+            const auto warnings = messages.warnings.size();
+            next();
+            if (messages.warnings.size() != warnings) {
+                return false;
+            }
+        }
+        return finished();
+    }
+    void choose(const char* radio) { w<QRadioButton>(radio)->click(); }
+    void tick(const char* box) { w<QCheckBox>(box)->setChecked(true); }
+    void type(const char* field, const QString& text) {
+        if (auto* spin = wizard->findChild<SpinEdit*>(QString::fromLatin1(field))) {
+            spin->setText(text);
+        } else {
+            w<QLineEdit>(field)->setText(text);
+        }
+    }
+
+    // Fills pages 1 to 3 of an added bell: a sound, today at 13:00, repeating without end.
+    void validStart() {
+        type("edtSoundFile", QStringLiteral("/srv/sounds/bell.wav"));
+        next();
+        w<QCalendarWidget>("calStart")->setSelectedDate(qdate(2026, 5, 1));
+        w<QTimeEdit>("dtStartTime")->setTime(QTime(13, 0));
+        next();
+        choose("rbForever");
+        next();
+    }
+
+    std::string fileText() const {
+        BellTables read;
+        test::RecordingMessages readMessages;
+        if (ReadBellFile(tables.BellFilePath, read, readMessages) != 0) {
+            return "unreadable";
+        }
+        return BellFileText(read);
+    }
+
+    QTemporaryDir dir;
+    BellTables tables;
+    test::FakeClock clock{wizardNow()};
+    test::RecordingMessages messages;
+    int loadEventsCalls = 0;
+    int loadListCalls = 0;
+    std::vector<std::pair<QString, QString>> picks;
+    QString pickAnswer;
+    std::unique_ptr<TfrmAddBell> wizard;
+};
+
+TEST(BellWizardDialog, AddsEveryKindFromFirstPageToFinish) {
+    struct Case {
+        const char* what;
+        std::function<void(WizardRig&)> pages; // from page 4 (or 3) to page 9
+        std::function<void(const AlRec&)> check;
+    };
+    const Case cases[] = {
+        {"minutes, repeated sound",
+         [](WizardRig& r) {
+             r.choose("rbMinutes");
+             r.next();
+             EXPECT_EQ(r.w<QLabel>("lblIntervalPrompt")->text(),
+                       "Enter the number of minutes for the alarm interval:");
+             EXPECT_EQ(r.w<QLabel>("lblIntervalNote")->text(),
+                       "Repeat bell every X minutes (1-7200)");
+             r.type("seInterval", QStringLiteral("15"));
+         },
+         [](const AlRec& b) {
+             EXPECT_EQ(b.tm.AlType, AlTypes::Minute);
+             EXPECT_EQ(b.tm.AlXMin, 15);
+             EXPECT_EQ(b.mu.wavtype, SndTypes::RepeatM);
+             EXPECT_EQ(b.mu.reptimes, 5);
+         }},
+        {"hourly",
+         [](WizardRig& r) {
+             r.choose("rbHourly");
+             r.next();
+             r.type("seInterval", QStringLiteral("4"));
+         },
+         [](const AlRec& b) {
+             EXPECT_EQ(b.tm.AlType, AlTypes::Hourly);
+             EXPECT_EQ(b.tm.AlXHours, 4);
+         }},
+        {"daily",
+         [](WizardRig& r) {
+             r.next(); // "Daily" is chosen at first
+             r.type("seInterval", QStringLiteral("3"));
+         },
+         [](const AlRec& b) {
+             EXPECT_EQ(b.tm.AlType, AlTypes::Daily);
+             EXPECT_EQ(b.tm.AlXDays, 3);
+         }},
+        {"annually",
+         [](WizardRig& r) {
+             r.choose("rbAnnually");
+             r.next();
+             r.type("seInterval", QStringLiteral("2"));
+         },
+         [](const AlRec& b) {
+             EXPECT_EQ(b.tm.AlType, AlTypes::Annually);
+             EXPECT_EQ(b.tm.AlXYears, 2);
+         }},
+        {"weekly",
+         [](WizardRig& r) {
+             r.choose("rbWeekly");
+             r.next();
+             r.tick("chkWeekday6");
+             r.tick("chkWeekday2");
+             r.choose("rbBiWeekly");
+         },
+         [](const AlRec& b) {
+             EXPECT_EQ(b.tm.AlType, AlTypes::Weekly);
+             EXPECT_EQ(b.tm.AlWeekdayNum, 2);
+             EXPECT_EQ(b.tm.AlWeekDays, (Ints{0, 2, 6}));
+             EXPECT_EQ(b.tm.AlXWeeks, 2);
+         }},
+        {"monthly days",
+         [](WizardRig& r) {
+             r.choose("rbMonthly");
+             r.next();
+             r.choose("rbSpecDays");
+             r.tick("chkMonthDay31");
+             r.tick("chkMonthDay1");
+         },
+         [](const AlRec& b) {
+             EXPECT_EQ(b.tm.AlType, AlTypes::Monthly);
+             EXPECT_EQ(b.tm.AlMonthType, MonthTypes::MDays);
+             EXPECT_EQ(b.tm.AlMonthDays, (Ints{0, 1, 31}));
+         }},
+        {"selected dates",
+         [](WizardRig& r) {
+             r.choose("rbSelectedDates");
+             r.next();
+             auto* calendar = r.w<QCalendarWidget>("PlannerCalendar2");
+             calendar->setSelectedDate(qdate(2026, 5, 5));
+             r.w<QPushButton>("btnAdd")->click();
+             calendar->setSelectedDate(qdate(2026, 5, 3));
+             r.w<QPushButton>("btnAdd")->click();
+         },
+         [](const AlRec& b) {
+             EXPECT_EQ(b.tm.AlType, AlTypes::Select);
+             EXPECT_EQ(b.tm.AlDayCount, 2);
+             EXPECT_EQ(b.tm.AlDays,
+                       (std::vector<TDateTime>{0, encodeDate(2026, 5, 3), encodeDate(2026, 5, 5)}));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WizardRig rig;
+        rig.openAdd();
+        EXPECT_EQ(rig.wizard->windowTitle(), "Add Bell...");
+        rig.type("edtSoundFile", QStringLiteral("/srv/sounds/bell.wav"));
+        if (std::string(c.what).find("repeated") != std::string::npos) {
+            rig.choose("rbRepeatTime");
+            rig.type("seRepTime", QStringLiteral("5"));
+        }
+        rig.next();
+        rig.w<QTimeEdit>("dtStartTime")->setTime(QTime(13, 0));
+        rig.next();
+        rig.choose("rbForever");
+        rig.next();
+        c.pages(rig);
+        rig.next();
+        ASSERT_EQ(rig.page(), 9);
+        EXPECT_EQ(rig.nextCaption(), "Finish");
+        rig.type("edtBellName", QStringLiteral("New bell"));
+        rig.next();
+
+        EXPECT_TRUE(rig.messages.warnings.empty()) << rig.messages.warnings.front();
+        ASSERT_TRUE(rig.finished());
+        EXPECT_FALSE(rig.wizard->isVisible());
+        ASSERT_EQ(rig.tables.AlarmCount, 2);
+        const AlRec& bell = rig.tables.Alarms[2];
+        EXPECT_EQ(bell.alname, "New bell");
+        EXPECT_TRUE(bell.enabled);
+        EXPECT_EQ(bell.mu.wavfile, "/srv/sounds/bell.wav");
+        EXPECT_EQ(bell.tm.AlStartDate, wizardToday());
+        EXPECT_EQ(bell.tm.AlTime, encodeTime(13, 0, 0));
+        EXPECT_EQ(bell.tm.AlEndType, AlarmRepTypes::Forever);
+        c.check(bell);
+        EXPECT_EQ(rig.tables.Alarms[1].alname, "Daily");
+        // Then the schedule, the bell file and both grids.
+        EXPECT_GT(rig.tables.SchedCount, 0);
+        EXPECT_EQ(rig.fileText(), BellFileText(rig.tables));
+        EXPECT_EQ(rig.loadEventsCalls, 1);
+        EXPECT_EQ(rig.loadListCalls, 1);
+    }
+}
+
+TEST(BellWizardDialog, AddsANonRepeatingBellAndABellWithAnEnd) {
+    WizardRig once;
+    once.openAdd();
+    once.type("edtSoundFile", QStringLiteral("/srv/sounds/once.mp3"));
+    once.next();
+    once.w<QTimeEdit>("dtStartTime")->setTime(QTime(12, 0)); // exactly now passes
+    once.next();
+    once.next(); // "Individual bell (No Repeats)" is chosen at first
+    EXPECT_EQ(once.page(), 9);
+    once.type("edtBellName", QStringLiteral("Once"));
+    once.next();
+    ASSERT_TRUE(once.finished());
+    EXPECT_EQ(once.tables.Alarms[2].tm.AlEndType, AlarmRepTypes::Individual);
+    EXPECT_EQ(once.tables.Alarms[2].tm.AlType, AlTypes::Daily);
+    EXPECT_EQ(once.fileText(), BellFileText(once.tables));
+
+    WizardRig until;
+    until.openAdd();
+    until.type("edtSoundFile", QStringLiteral("/srv/sounds/a.wav"));
+    until.next();
+    until.w<QTimeEdit>("dtStartTime")->setTime(QTime(13, 0));
+    until.next();
+    until.choose("rbUntilDate");
+    until.w<QDateEdit>("dtEndDate")->setDate(qdate(2026, 5, 1));
+    until.w<QTimeEdit>("dtEndTime")->setTime(QTime(13, 0)); // equal to the start passes
+    until.next();
+    until.next(); // "Daily", every 1 day
+    until.next();
+    EXPECT_EQ(until.page(), 9);
+    until.type("edtBellName", QStringLiteral("Until"));
+    until.next();
+    ASSERT_TRUE(until.finished());
+    const TimeRec& tm = until.tables.Alarms[2].tm;
+    EXPECT_EQ(tm.AlEndType, AlarmRepTypes::SDate);
+    EXPECT_EQ(combineDateTime(tm.AlEndDate, tm.AlEndTime), wizardToday() + encodeTime(13, 0, 0));
+    EXPECT_EQ(until.fileText(), BellFileText(until.tables));
+}
+
+TEST(BellWizardDialog, EditingAndFinishingChangesNoBell) {
+    AlRec off = sampleBell(AlTypes::Weekly);
+    off.alname = "Off";
+    off.enabled = false;
+    WizardRig rig({sampleBell(AlTypes::Daily), sampleBell(AlTypes::Weekly),
+                   sampleBell(AlTypes::Monthly), sampleBell(AlTypes::Select),
+                   sampleBell(AlTypes::Minute), sampleBell(AlTypes::Hourly),
+                   sampleBell(AlTypes::Annually), off});
+    rig.tables.Alarms[1].tm.AlStartDate = encodeDate(2020, 2, 2); // in the past: no obstacle
+    rig.tables.Alarms[1].tm.AlTime = encodeTime(7, 5, 9, 250);
+    const std::string before = BellFileText(rig.tables);
+    for (std::int32_t n = 1; n <= rig.tables.AlarmCount; ++n) {
+        const std::string name = rig.tables.Alarms[static_cast<std::size_t>(n)].alname;
+        SCOPED_TRACE(name);
+        rig.openEdit(n);
+        EXPECT_EQ(rig.wizard->windowTitle(), "Edit Alarm");
+        EXPECT_EQ(rig.w<QLineEdit>("edtBellName")->text().toStdString(), name);
+        EXPECT_TRUE(rig.nextToFinish());
+        EXPECT_TRUE(rig.messages.warnings.empty());
+        EXPECT_EQ(BellFileText(rig.tables), before);
+        EXPECT_EQ(rig.tables.Alarms[1].tm.AlTime, encodeTime(7, 5, 9, 250));
+    }
+    EXPECT_FALSE(rig.tables.Alarms[8].enabled);
+    EXPECT_EQ(rig.fileText(), before);
+    EXPECT_EQ(rig.loadListCalls, rig.tables.AlarmCount);
+}
+
+// The end fields hold whole values; only the shown part changes when the user changes it.
+TEST(BellWizardDialog, TheEndFieldsKeepTheirHiddenParts) {
+    AlRec bell = sampleBell(AlTypes::Hourly);
+    bell.tm.AlEndDate = encodeDate(2026, 12, 24) + 0.75;
+    bell.tm.AlEndTime = encodeDate(1999, 1, 1) + encodeTime(17, 0, 0);
+    WizardRig rig({bell});
+    rig.openEdit(1);
+    EXPECT_TRUE(rig.nextToFinish());
+    EXPECT_EQ(rig.tables.Alarms[1].tm.AlEndDate, encodeDate(2026, 12, 24) + 0.75);
+    EXPECT_EQ(rig.tables.Alarms[1].tm.AlEndTime, encodeDate(1999, 1, 1) + encodeTime(17, 0, 0));
+
+    rig.openEdit(1);
+    rig.next();
+    rig.next();
+    rig.w<QDateEdit>("dtEndDate")->setDate(qdate(2026, 12, 31));
+    rig.w<QTimeEdit>("dtEndTime")->setTime(QTime(18, 0));
+    EXPECT_TRUE(rig.nextToFinish());
+    EXPECT_EQ(rig.tables.Alarms[1].tm.AlEndDate, encodeDate(2026, 12, 31) + 0.75);
+    EXPECT_EQ(rig.tables.Alarms[1].tm.AlEndTime, encodeDate(1999, 1, 1) + encodeTime(18, 0, 0));
+}
+
+TEST(BellWizardDialog, EditingShowsTheBellOnEveryPage) {
+    AlRec byWeek = sampleBell(AlTypes::Monthly);
+    byWeek.tm.AlMonthType = MonthTypes::MWeekDays;
+    byWeek.tm.AlMWeekDayNum = 1;
+    byWeek.tm.AlMWeekDays = {0, 3};
+    byWeek.tm.AlMWeekDWNum = 1;
+    byWeek.tm.AlMWeekDW = {0, 5};
+    WizardRig rig({sampleBell(AlTypes::Minute), sampleBell(AlTypes::Hourly), byWeek,
+                   sampleBell(AlTypes::Select), sampleBell(AlTypes::Weekly)});
+
+    rig.openEdit(1);
+    EXPECT_TRUE(rig.w<QRadioButton>("rbRepeatTime")->isChecked());
+    EXPECT_TRUE(rig.w<SpinEdit>("seRepTime")->isEnabled());
+    EXPECT_EQ(rig.w<SpinEdit>("seRepTime")->text(), "30");
+    EXPECT_TRUE(rig.w<QRadioButton>("rbMinutes")->isChecked());
+    EXPECT_EQ(rig.w<SpinEdit>("seInterval")->text(), "45");
+    EXPECT_EQ(rig.w<QCalendarWidget>("calStart")->selectedDate(), qdate(2026, 6, 1));
+    EXPECT_EQ(rig.w<QTimeEdit>("dtStartTime")->time(), QTime(8, 30));
+    EXPECT_EQ(rig.w<QDateEdit>("dtEndDate")->date(), qdate(2026, 5, 3)); // today + 2
+
+    rig.openEdit(2);
+    EXPECT_TRUE(rig.w<QRadioButton>("rbUntilDate")->isChecked());
+    EXPECT_TRUE(rig.w<QDateEdit>("dtEndDate")->isEnabled());
+    EXPECT_EQ(rig.w<QDateEdit>("dtEndDate")->date(), qdate(2026, 12, 24));
+    EXPECT_EQ(rig.w<QTimeEdit>("dtEndTime")->time(), QTime(17, 0));
+
+    rig.openEdit(3);
+    EXPECT_TRUE(rig.w<QRadioButton>("rbSpecDaysByWeek")->isChecked());
+    EXPECT_TRUE(rig.w<QStackedWidget>("stMonthArea")->isEnabled());
+    EXPECT_EQ(rig.w<QStackedWidget>("stMonthArea")->currentIndex(), 1);
+    EXPECT_TRUE(rig.w<QCheckBox>("chkMonthWeekday3")->isChecked());
+    EXPECT_TRUE(rig.w<QCheckBox>("chkMonthWeek5")->isChecked());
+    EXPECT_FALSE(rig.w<QCheckBox>("chkMonthWeek1")->isChecked());
+
+    rig.openEdit(4);
+    QStringList dates;
+    for (int row = 0; row < rig.w<QListWidget>("lstDates")->count(); ++row) {
+        dates << rig.w<QListWidget>("lstDates")->item(row)->text();
+    }
+    EXPECT_EQ(dates, (QStringList{"4/1/2026", "6/3/2026"})); // the past date stays
+    EXPECT_EQ(rig.w<QCalendarWidget>("PlannerCalendar2")->selectedDate(), qdate(2026, 5, 3));
+
+    rig.openEdit(5);
+    EXPECT_TRUE(rig.w<QCheckBox>("chkWeekday2")->isChecked());
+    EXPECT_TRUE(rig.w<QCheckBox>("chkWeekday4")->isChecked());
+    EXPECT_TRUE(rig.w<QRadioButton>("rbEveryXWeeks")->isChecked());
+    EXPECT_TRUE(rig.w<SpinEdit>("seWeeks")->isEnabled());
+    EXPECT_EQ(rig.w<SpinEdit>("seWeeks")->text(), "5");
+}
+
+TEST(BellWizardDialog, DuplicateRefusesAPastStartAndATakenName) {
+    AlRec source = sampleBell(AlTypes::Weekly);
+    source.tm.AlStartDate = encodeDate(2026, 4, 1);
+    source.enabled = false;
+    WizardRig rig({source});
+    const std::string sourceBefore = BellFileText(rig.tables);
+    rig.openDuplicate(1);
+    EXPECT_EQ(rig.wizard->windowTitle(), "Duplicate Alarm");
+    EXPECT_EQ(rig.w<QLineEdit>("edtBellName")->text(), "");
+    EXPECT_TRUE(rig.tables.NewAlarm);
+    EXPECT_EQ(rig.tables.CurAlarm, 2);
+
+    rig.next();
+    rig.next();
+    EXPECT_EQ(rig.page(), 2);
+    EXPECT_EQ(rig.messages.warnings, Texts{"Date/Time occurs in the past. Please reschedule."});
+    rig.w<QCalendarWidget>("calStart")->setSelectedDate(qdate(2026, 5, 2));
+    rig.next();
+    EXPECT_EQ(rig.page(), 3);
+    EXPECT_FALSE(rig.nextToFinish()); // the empty name
+    rig.messages.warnings.clear();
+    rig.type("edtBellName", QStringLiteral("Weekly"));
+    rig.next();
+    EXPECT_EQ(rig.page(), 9);
+    EXPECT_EQ(rig.messages.warnings,
+              Texts{"A bell already exists under the same.  Please rename the bell."});
+    EXPECT_EQ(rig.tables.AlarmCount, 1);
+    EXPECT_FALSE(QFileInfo::exists(rig.bellFile()));
+
+    rig.type("edtBellName", QStringLiteral("weekly")); // differs in case only
+    rig.next();
+    ASSERT_TRUE(rig.finished());
+    ASSERT_EQ(rig.tables.AlarmCount, 2);
+    const AlRec& copy = rig.tables.Alarms[2];
+    EXPECT_EQ(copy.alname, "weekly");
+    EXPECT_TRUE(copy.enabled);
+    EXPECT_EQ(copy.tm.AlStartDate, encodeDate(2026, 5, 2));
+    EXPECT_EQ(copy.tm.AlWeekDays, (Ints{0, 2, 4}));
+    EXPECT_EQ(copy.tm.AlXWeeks, 5);
+    EXPECT_EQ(copy.exlist.ExCnt, 0);
+    EXPECT_FALSE(rig.tables.Alarms[1].enabled);
+    EXPECT_EQ(rig.tables.Alarms[1].tm.AlStartDate, encodeDate(2026, 4, 1));
+    EXPECT_EQ(rig.fileText(), BellFileText(rig.tables));
+}
+
+// A refusal keeps the wizard on its page, says exactly its message and stores nothing.
+TEST(BellWizardDialog, RefusalsStayOnThePageAndStoreNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(WizardRig&)> reach; // leaves the wizard on the page, spoiled
+        int page;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no sound file", [](WizardRig&) {}, 1, "Please select a file to play."},
+        {"repeat time not whole",
+         [](WizardRig& r) {
+             r.type("edtSoundFile", QStringLiteral("/a.wav"));
+             r.choose("rbRepeatTime");
+             r.type("seRepTime", QStringLiteral("ten"));
+         },
+         1, RepeatTimeNotWholeMessage},
+        {"end before start",
+         [](WizardRig& r) {
+             r.type("edtSoundFile", QStringLiteral("/a.wav"));
+             r.next();
+             r.w<QTimeEdit>("dtStartTime")->setTime(QTime(13, 0));
+             r.next();
+             r.choose("rbUntilDate");
+             r.w<QDateEdit>("dtEndDate")->setDate(qdate(2026, 5, 1));
+             r.w<QTimeEdit>("dtEndTime")->setTime(QTime(12, 59, 59));
+         },
+         3, "Repeat end date is before start of alarm.  Please update repeat end date."},
+        {"weeks not whole",
+         [](WizardRig& r) {
+             r.validStart();
+             r.choose("rbWeekly");
+             r.next();
+             r.tick("chkWeekday1");
+             r.choose("rbEveryXWeeks");
+             r.type("seWeeks", QStringLiteral("abc"));
+         },
+         6, "Invalid number of weeks for repeat"},
+        {"monthly by week without weekday",
+         [](WizardRig& r) {
+             r.validStart();
+             r.choose("rbMonthly");
+             r.next();
+             r.choose("rbSpecDaysByWeek");
+             r.tick("chkMonthWeek1");
+         },
+         5, "Warning: No days of week selected. Please select at least one day of the week."},
+        {"no dates",
+         [](WizardRig& r) {
+             r.validStart();
+             r.choose("rbSelectedDates");
+             r.next();
+         },
+         7, "Warning: No days selected. Please select at least one day."},
+        {"interval below one",
+         [](WizardRig& r) {
+             r.validStart();
+             r.next();
+             r.type("seInterval", QStringLiteral("0"));
+         },
+         8, IntervalBelowOneMessage},
+        {"empty name",
+         [](WizardRig& r) {
+             r.validStart();
+             r.next();
+             r.next();
+         },
+         9, "Please enter a name for the bell"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WizardRig rig;
+        rig.openAdd();
+        c.reach(rig);
+        ASSERT_EQ(rig.page(), c.page);
+        EXPECT_TRUE(rig.messages.warnings.empty());
+        rig.next();
+        EXPECT_EQ(rig.page(), c.page);
+        EXPECT_EQ(rig.messages.warnings, Texts{c.message});
+        EXPECT_TRUE(rig.wizard->isVisible());
+        EXPECT_EQ(rig.tables.AlarmCount, 1);
+        EXPECT_EQ(rig.tables.Alarms.size(), 3U);
+        EXPECT_FALSE(QFileInfo::exists(rig.bellFile()));
+        EXPECT_EQ(rig.loadListCalls + rig.loadEventsCalls, 0);
+    }
+}
+
+TEST(BellWizardDialog, CancelOrCloseOnAnyPageStoresNothing) {
+    struct Case {
+        int page;
+        const char* kind;
+    };
+    // Pages 5 to 8 are reached by the kind chosen on page 4.
+    const Case cases[] = {{1, "rbDaily"},         {2, "rbDaily"},   {3, "rbDaily"},
+                          {4, "rbDaily"},         {5, "rbMonthly"}, {6, "rbWeekly"},
+                          {7, "rbSelectedDates"}, {8, "rbDaily"},   {9, "rbDaily"}};
+    for (bool closeBox : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.page);
+            WizardRig rig;
+            const std::string before = BellFileText(rig.tables);
+            rig.openAdd();
+            if (c.page > 1) {
+                rig.type("edtSoundFile", QStringLiteral("/a.wav"));
+                rig.next();
+            }
+            if (c.page > 2) {
+                rig.w<QTimeEdit>("dtStartTime")->setTime(QTime(13, 0));
+                rig.next();
+            }
+            if (c.page > 3) {
+                rig.choose("rbForever");
+                rig.next();
+            }
+            if (c.page > 4) {
+                rig.choose(c.kind);
+                rig.next();
+            }
+            if (c.page == 9) {
+                rig.next();
+                rig.type("edtBellName", QStringLiteral("Never stored"));
+            }
+            ASSERT_EQ(rig.page(), c.page);
+            if (closeBox) {
+                rig.wizard->close();
+            } else {
+                rig.w<QPushButton>("btnCancel")->click();
+            }
+            EXPECT_EQ(rig.wizard->result(), QDialog::Rejected);
+            EXPECT_FALSE(rig.wizard->isVisible());
+            EXPECT_EQ(BellFileText(rig.tables), before);
+            EXPECT_EQ(rig.tables.Alarms.size(), 3U);
+            EXPECT_FALSE(QFileInfo::exists(rig.bellFile()));
+            EXPECT_EQ(rig.loadListCalls + rig.loadEventsCalls, 0);
+        }
+    }
+}
+
+TEST(BellWizardDialog, CancelOnTheNamePageOfAnEditLeavesTheBellAsItWas) {
+    WizardRig rig({sampleBell(AlTypes::Weekly)});
+    const std::string before = BellFileText(rig.tables);
+    rig.openEdit(1);
+    rig.type("edtSoundFile", QStringLiteral("/other.wav"));
+    rig.next();
+    rig.next();
+    rig.choose("rbIndividual");
+    rig.next();
+    rig.type("edtBellName", QStringLiteral("Renamed"));
+    rig.w<QPushButton>("btnCancel")->click();
+    EXPECT_EQ(BellFileText(rig.tables), before);
+    EXPECT_FALSE(QFileInfo::exists(rig.bellFile()));
+}
+
+TEST(BellWizardDialog, ShowsTheDefaultsOfAnAddedBellAndFollowsTheEnablingRules) {
+    WizardRig rig;
+    rig.openAdd();
+    auto& r = rig;
+    EXPECT_EQ(r.w<QLabel>("lblHeader")->text(), "Bell Creation Wizard");
+    EXPECT_EQ(r.w<QPushButton>("btnPrevious")->text(), "<< Previous");
+    EXPECT_EQ(r.w<QPushButton>("btnCancel")->text(), "Cancel");
+    EXPECT_EQ(r.nextCaption(), "Next >>");
+    EXPECT_FALSE(r.w<QPushButton>("btnPrevious")->isEnabled());
+    EXPECT_EQ(r.page(), 1);
+    EXPECT_EQ(r.wizard->minimumSize(), r.wizard->maximumSize()); // fixed size
+
+    EXPECT_EQ(r.w<QLineEdit>("edtSoundFile")->text(), "");
+    EXPECT_TRUE(r.w<QRadioButton>("rbPlayOnce")->isChecked());
+    EXPECT_EQ(r.w<SpinEdit>("seRepTime")->text(), "2");
+    EXPECT_FALSE(r.w<SpinEdit>("seRepTime")->isEnabled());
+    r.choose("rbRepeatTime");
+    EXPECT_TRUE(r.w<SpinEdit>("seRepTime")->isEnabled());
+    r.choose("rbPlayOnce");
+    EXPECT_FALSE(r.w<SpinEdit>("seRepTime")->isEnabled());
+
+    EXPECT_EQ(r.w<QCalendarWidget>("calStart")->selectedDate(), qdate(2026, 5, 1));
+    EXPECT_EQ(r.w<QTimeEdit>("dtStartTime")->time(), QTime(12, 0));
+
+    EXPECT_TRUE(r.w<QRadioButton>("rbIndividual")->isChecked());
+    EXPECT_EQ(r.w<QDateEdit>("dtEndDate")->date(), qdate(2026, 5, 3));
+    EXPECT_EQ(r.w<QTimeEdit>("dtEndTime")->time(), QTime(12, 0));
+    EXPECT_FALSE(r.w<QDateEdit>("dtEndDate")->isEnabled());
+    EXPECT_FALSE(r.w<QTimeEdit>("dtEndTime")->isEnabled());
+    r.choose("rbUntilDate");
+    EXPECT_TRUE(r.w<QDateEdit>("dtEndDate")->isEnabled());
+    EXPECT_TRUE(r.w<QTimeEdit>("dtEndTime")->isEnabled());
+    r.choose("rbForever");
+    EXPECT_FALSE(r.w<QDateEdit>("dtEndDate")->isEnabled());
+
+    EXPECT_TRUE(r.w<QRadioButton>("rbDaily")->isChecked());
+
+    auto* area = r.w<QStackedWidget>("stMonthArea");
+    EXPECT_TRUE(r.w<QRadioButton>("rbFirstDay")->isChecked());
+    EXPECT_EQ(area->currentIndex(), 0);
+    EXPECT_FALSE(area->isEnabled());
+    r.choose("rbSpecDaysByWeek");
+    EXPECT_EQ(area->currentIndex(), 1);
+    EXPECT_TRUE(area->isEnabled());
+    r.choose("rbLastDay");
+    EXPECT_FALSE(area->isEnabled());
+    r.choose("rbSpecDays");
+    EXPECT_EQ(area->currentIndex(), 0);
+    EXPECT_TRUE(area->isEnabled());
+    EXPECT_EQ(r.w<QCheckBox>("chkMonthDay31")->text(), "31");
+    EXPECT_EQ(r.w<QCheckBox>("chkMonthWeek5")->text(), "Last Week");
+    EXPECT_EQ(r.w<QCheckBox>("chkMonthWeekday1")->text(), "Sunday");
+
+    EXPECT_TRUE(r.w<QRadioButton>("rbEveryWeek")->isChecked());
+    EXPECT_EQ(r.w<SpinEdit>("seWeeks")->text(), "3");
+    EXPECT_FALSE(r.w<SpinEdit>("seWeeks")->isEnabled());
+    r.choose("rbEveryXWeeks");
+    EXPECT_TRUE(r.w<SpinEdit>("seWeeks")->isEnabled());
+    EXPECT_EQ(r.w<QCheckBox>("chkWeekday7")->text(), "Saturday");
+
+    EXPECT_EQ(r.w<QCalendarWidget>("PlannerCalendar2")->selectedDate(), qdate(2026, 5, 3));
+    EXPECT_EQ(r.w<QListWidget>("lstDates")->count(), 0);
+    EXPECT_EQ(r.w<SpinEdit>("seInterval")->text(), "1");
+    EXPECT_EQ(r.w<QLineEdit>("edtBellName")->text(), "");
+
+    // Every control has an object name and an accessible name.
+    for (QWidget* control : r.wizard->findChildren<QWidget*>()) {
+        const bool isControl =
+            control->inherits("QAbstractButton") || control->inherits("QLineEdit") ||
+            control->inherits("QAbstractSpinBox") || control->inherits("QListWidget") ||
+            control->inherits("QCalendarWidget");
+        bool inner = false;
+        for (QWidget* up = control->parentWidget(); up != nullptr; up = up->parentWidget()) {
+            inner = inner || up->inherits("QCalendarWidget") || up->inherits("QAbstractSpinBox");
+        }
+        if (isControl && !inner) {
+            EXPECT_FALSE(control->objectName().isEmpty()) << control->metaObject()->className();
+            EXPECT_FALSE(control->accessibleName().isEmpty())
+                << control->objectName().toStdString();
+        }
+    }
+}
+
+TEST(BellWizardDialog, PreviousAndNextCaptionsFollowTheWalk) {
+    WizardRig rig;
+    rig.openAdd();
+    rig.previous(); // page 1: nothing
+    EXPECT_EQ(rig.page(), 1);
+    rig.validStart();
+    rig.choose("rbMinutes");
+    rig.next();
+    rig.type("seInterval", QStringLiteral("7200"));
+    rig.next();
+    EXPECT_EQ(rig.page(), 9);
+    EXPECT_EQ(rig.nextCaption(), "Finish");
+    rig.previous();
+    EXPECT_EQ(rig.page(), 8);
+    EXPECT_EQ(rig.nextCaption(), "Next >>");
+    EXPECT_EQ(rig.w<QLabel>("lblIntervalNote")->text(), "Repeat bell every X minutes (1-7200)");
+    rig.previous();
+    EXPECT_EQ(rig.page(), 4);
+    rig.choose("rbHourly");
+    rig.next();
+    EXPECT_EQ(rig.w<SpinEdit>("seInterval")->text(), "7200"); // the text stays
+    EXPECT_EQ(rig.w<SpinEdit>("seInterval")->maximum(), 1000);
+    rig.next();
+    EXPECT_EQ(rig.page(), 8);
+    EXPECT_EQ(rig.messages.warnings, Texts{"Repeat value is greater than maximum allowed value"});
+    while (rig.page() != 1) {
+        rig.previous();
+    }
+    EXPECT_TRUE(rig.w<QPushButton>("btnPrevious")->isEnabled());
+}
+
+TEST(BellWizardDialog, BrowseStartsInTheSoundsFolderAndKeepsTheTextWhenCancelled) {
+    WizardRig rig;
+    rig.openAdd();
+    rig.type("edtSoundFile", QStringLiteral("/old.wav"));
+    rig.pickAnswer = rig.dir.filePath(QStringLiteral("sounds/ring.mp3"));
+    rig.w<QPushButton>("btnBrowse")->click();
+    EXPECT_EQ(rig.w<QLineEdit>("edtSoundFile")->text(), rig.pickAnswer);
+    rig.pickAnswer.clear();
+    rig.w<QPushButton>("btnBrowse")->click();
+    EXPECT_EQ(rig.w<QLineEdit>("edtSoundFile")->text(),
+              rig.dir.filePath(QStringLiteral("sounds/ring.mp3")));
+    ASSERT_EQ(rig.picks.size(), 2U);
+    EXPECT_EQ(rig.picks[0].first, rig.dir.path() + QStringLiteral("/sounds"));
+    EXPECT_EQ(rig.picks[0].second, "MP3 and WAV Audio (*.mp3 *.wav)");
+    EXPECT_EQ(fileDialogFilter(SoundFileFilter), "MP3 and WAV Audio (*.mp3 *.wav)");
+}
+
+TEST(BellWizardDialog, TheDateListAddsRemovesAndTakesDoublePicks) {
+    WizardRig rig;
+    rig.openAdd();
+    auto* calendar = rig.w<QCalendarWidget>("PlannerCalendar2");
+    auto* list = rig.w<QListWidget>("lstDates");
+    auto* add = rig.w<QPushButton>("btnAdd");
+    calendar->setSelectedDate(qdate(2026, 5, 5));
+    add->click();
+    add->click();
+    calendar->setSelectedDate(qdate(2026, 5, 1));
+    add->click();
+    calendar->setSelectedDate(qdate(2026, 4, 30));
+    add->click();
+    EXPECT_EQ(rig.messages.warnings, Texts{"Warning: Selected date is before the present date"});
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), "5/1/2026");
+    EXPECT_EQ(list->item(1)->text(), "5/5/2026");
+
+    rig.w<QPushButton>("btnRemove")->click(); // nothing selected
+    EXPECT_EQ(list->count(), 2);
+    list->setCurrentRow(0);
+    rig.w<QPushButton>("btnRemove")->click();
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), "5/5/2026");
+
+    // Two picks of one day within 0.432 seconds add it.
+    emit calendar->clicked(qdate(2026, 5, 9));
+    rig.clock.setLocal(wizardNow() + 0.3 / 86400.0);
+    emit calendar->clicked(qdate(2026, 5, 9));
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->text(), "5/9/2026");
+    // A calendar double click as such adds nothing.
+    emit calendar->activated(qdate(2026, 5, 10));
+    EXPECT_EQ(list->count(), 2);
+}
+
+TEST(BellWizardDialog, PlacesItselfOverTheMainWindowAndRaisesMessagesOverItself) {
+    QWidget main;
+    main.setGeometry(40, 30, 700, 560);
+    main.show();
+    WizardRig rig;
+    rig.tables.NewAlarm = true;
+    rig.tables.CurAlarm = 2;
+    auto context = rig.context();
+    QWidget* owner = nullptr;
+    context.wizardMessages = [&](QWidget* wizard) -> std::unique_ptr<Messages> {
+        owner = wizard;
+        struct Forward final : Messages {
+            explicit Forward(Messages& to)
+                : to_(to) {}
+            void warning(const std::string& t) override { to_.warning(t); }
+            void information(const std::string& t) override { to_.information(t); }
+            bool confirm(const std::string& t) override { return to_.confirm(t); }
+            Messages& to_;
+        };
+        return std::make_unique<Forward>(rig.messages);
+    };
+    TfrmAddBell wizard(context, &main);
+    EXPECT_EQ(owner, &wizard);
+    const QRect frame = main.frameGeometry();
+    const QRect screen = main.screen()->geometry();
+    const PlacementPoint expected =
+        bellWizardPosition({frame.left(), frame.top(), frame.width(), frame.height()},
+                           wizard.width(), wizard.height(), screen.width(), screen.height());
+    EXPECT_EQ(wizard.pos(), QPoint(expected.left, expected.top));
+    wizard.findChild<QPushButton*>(QStringLiteral("btnNext"))->click();
+    EXPECT_EQ(rig.messages.warnings, Texts{"Please select a file to play."});
+}
+
+TEST(BellWizardDialog, RunBellWizardOpensModallyAndOnlyForAnExistingBell) {
+    WizardRig rig;
+    rig.tables.NewAlarm = false;
+    rig.tables.CurAlarm = 5; // no such bell: nothing opens
+    bool opened = false;
+    runBellWizard(rig.context(), nullptr);
+
+    rig.tables.CurAlarm = 1;
+    QTimer::singleShot(0, [&] {
+        auto* wizard = qobject_cast<TfrmAddBell*>(QApplication::activeModalWidget());
+        opened = wizard != nullptr;
+        if (wizard != nullptr) {
+            EXPECT_EQ(wizard->windowTitle(), "Edit Alarm");
+            wizard->reject();
+        }
+    });
+    runBellWizard(rig.context(), nullptr);
+    EXPECT_TRUE(opened);
+}
+
+TEST(SpinEdit, TakesAnyTextAndStepsWithinItsRange) {
+    SpinEdit spin(3, 52, QStringLiteral("3"));
+    spin.stepBy(-1);
+    EXPECT_EQ(spin.text(), "3");
+    spin.stepBy(2);
+    EXPECT_EQ(spin.text(), "5");
+    spin.setText(QStringLiteral("abc"));
+    EXPECT_EQ(spin.text(), "abc");
+    QString input = QStringLiteral("x1");
+    int pos = 0;
+    EXPECT_EQ(spin.validate(input, pos), QValidator::Acceptable);
+    spin.stepBy(1);
+    EXPECT_EQ(spin.text(), "3");
+    spin.setText(QStringLiteral("60"));
+    spin.stepBy(1);
+    EXPECT_EQ(spin.text(), "52");
+}
+
+} // namespace
+} // namespace tintora
