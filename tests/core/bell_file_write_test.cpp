@@ -71,25 +71,22 @@ TEST(BellFileWriteToDisk, PathsThatCannotBeWritten) {
     EXPECT_EQ(entriesIn(folder.path()), 2U); // no temporary file left behind
 }
 
-// A full disk, made real for root too: a child process whose file size limit is smaller than
-// the new file, so its writes fail with EFBIG.
-TEST(BellFileWriteToDisk, AFullDiskLeavesTheOldFileUntouched) {
-    TempFolder folder;
-    const std::string path = folder.file("tnfile.ini");
-    const std::string old = BellFileText(manyBells(1));
-    writeBytes(path, old);
-
+// Writes the tables in a child process prepared by `restrict` and returns the messages the
+// child got; the child fails the test unless WriteBellFile returned -2.
+template <typename Restrict>
+std::string failedWriteInChild(const std::string& path, const BellTables& tables,
+                               Restrict restrict) {
     int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
+    if (::pipe(pipeFds) != 0) {
+        ADD_FAILURE() << "pipe";
+        return {};
+    }
     const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
     if (child == 0) {
         ::close(pipeFds[0]);
-        const rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        std::signal(SIGXFSZ, SIG_IGN);
+        restrict();
         test::RecordingMessages messages;
-        const int result = WriteBellFile(path, manyBells(2000), messages);
+        const int result = WriteBellFile(path, tables, messages);
         for (const std::string& m : messages.warnings) {
             [[maybe_unused]] const auto n = ::write(pipeFds[1], m.data(), m.size());
         }
@@ -103,11 +100,42 @@ TEST(BellFileWriteToDisk, AFullDiskLeavesTheOldFileUntouched) {
     }
     ::close(pipeFds[0]);
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "WriteBellFile did not fail";
+    return reported;
+}
+
+// A full disk, made real for root too: the child's file size limit is smaller than the new
+// file, so its writes fail with EFBIG.
+TEST(BellFileWriteToDisk, AFullDiskLeavesTheOldFileUntouched) {
+    TempFolder folder;
+    const std::string path = folder.file("tnfile.ini");
+    const std::string old = BellFileText(manyBells(1));
+    writeBytes(path, old);
+    const std::string reported = failedWriteInChild(path, manyBells(2000), [] {
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_IGN);
+    });
     EXPECT_EQ(reported, "Warning: Unable to open tnconfig.ini:File too large");
     EXPECT_EQ(readBytes(path), old);
+    EXPECT_EQ(entriesIn(folder.path()), 1U);
+}
+
+// A read-only folder; root ignores folder permissions, so a root child drops to "nobody".
+TEST(BellFileWriteToDisk, AReadOnlyFolderLeavesTheOldFileUntouched) {
+    TempFolder folder;
+    const std::string path = folder.file("tnfile.ini");
+    writeBytes(path, "old");
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
+    const std::string reported = failedWriteInChild(path, manyBells(1), [] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            ::_exit(2);
+        }
+    });
+    ::chmod(folder.path().c_str(), 0755);
+    EXPECT_EQ(reported, "Warning: Unable to open tnconfig.ini:Permission denied");
+    EXPECT_EQ(readBytes(path), "old");
     EXPECT_EQ(entriesIn(folder.path()), 1U);
 }
 
