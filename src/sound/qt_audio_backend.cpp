@@ -19,6 +19,11 @@ bool haveOutputDevice() {
     return !QMediaDevices::audioOutputs().isEmpty();
 }
 
+// Preparing a sound loads it into a player of its own that never plays: a pipeline that waits
+// loaded for a while plays only the tail of its file once started (its clock runs on meanwhile).
+// The load warms the decoders, the file cache and the connection to the sound server, so that the
+// real play, in a fresh player, starts several times faster than a cold one.
+//
 // Plays and prepared plays are deleted from the event loop: a player destroyed inside one of its
 // own signals, or right at the end of its media, would cut the sound's tail or crash.
 struct LaterDeleter {
@@ -53,11 +58,8 @@ public:
             postToLoop(&context_, [this] { report(NoOutputDevice); });
             return;
         }
-        if (prepared_ && prepared_->path() == fileName_ && prepared_->stillCurrent()) {
-            current_ = std::move(prepared_);
-        } else {
-            current_.reset(new OnePlay(fileName_, std::nullopt));
-        }
+        current_.reset(new OnePlay(fileName_, std::nullopt));
+        prepared_.reset();
         current_->attach({[this] { notify(); }, [this] { notify(); },
                           [this](const std::string& message) { report(message); }});
     }
@@ -126,8 +128,10 @@ public:
     }
 
 private:
+    // Qt 6.4 sends a sound effect made without a device to the sound server's first output, not
+    // to its default one; so the default is named.
     static QSoundEffect* newEffect(const QString& path) {
-        auto* effect = new QSoundEffect;
+        auto* effect = new QSoundEffect(QMediaDevices::defaultAudioOutput());
         effect->setSource(QUrl::fromLocalFile(path));
         effect->setLoopCount(QSoundEffect::Infinite);
         return effect;
@@ -154,12 +158,8 @@ public:
             postToLoop(&context_, [this, message = *problem] { report(message); });
             return;
         }
-        if (prepared_ && prepared_->path() == input_ && preparedDevice_ == deviceNumber_ &&
-            prepared_->stillCurrent()) {
-            current_ = std::move(prepared_);
-        } else {
-            current_.reset(new OnePlay(input_, device));
-        }
+        current_.reset(new OnePlay(input_, device));
+        prepared_.reset();
         current_->attach({[] {}, [this] { playing_ = false; },
                           [this](const std::string& message) {
                               playing_ = false;

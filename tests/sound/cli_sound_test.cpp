@@ -1,0 +1,70 @@
+#include "player_fixture.h"
+#include "sink_recorder.h"
+
+#include <QProcess>
+
+namespace tintora::test {
+namespace {
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+CliRun runCli(const QStringList& args) {
+    QProcess cli;
+    cli.start(TINTORA_CLI, args);
+    CliRun run;
+    // Waited for in the event loop, so that the recorders keep reading meanwhile.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cli.state() == QProcess::NotRunning; }, 30000))
+        << "tintora-cli did not end";
+    run.status = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
+    run.out = cli.readAllStandardOutput().toStdString();
+    run.err = cli.readAllStandardError().toStdString();
+    return run;
+}
+
+using Cli = PlayerTest;
+
+TEST_F(Cli, DevicesListsNumberTabDisplayName) {
+    const CliRun run = runCli({"devices"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("0\tPrimary Sound Driver\n", 0), 0u) << run.out;
+    for (const char* name :
+         {"\tBell Speakers---bell_a\n", "\tBell Speakers---bell_b\n", "\tOffice Speakers\n"}) {
+        EXPECT_NE(run.out.find(name), std::string::npos) << run.out;
+    }
+}
+
+TEST_F(Cli, PlayReturnsWhenTheSoundHasEndedWithTheLogOnStderr) {
+    const std::string file = files().tone("cli.mp3", 0.8);
+    SinkRecorder bellA("bell_a"), office("office");
+    bellA.start();
+    office.start();
+    const CliRun run = runCli({"play", QString::fromStdString(file), "--repeat", "5", "--device",
+                               "Bell Speakers---bell_a"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "Playing scheduled event - Sound File: " + file + "\n");
+    EXPECT_NEAR(bellA.finish().audibleSeconds(), 0.8, 0.3); // dedicated: once
+    EXPECT_TRUE(office.finish().silent());
+}
+
+TEST_F(Cli, PlayExitsOneOnAFailureAndTwoOnBadArguments) {
+    const std::string missing = files().path("missing.wav");
+    CliRun run = runCli({"play", QString::fromStdString(missing)});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Playing scheduled event - Sound File: " + missing +
+                           "\nUnable to find sound file: " + missing + "\n");
+    run = runCli({"play", QString::fromStdString(files().text("bad.mp3", "text"))});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Error playing sound: "), std::string::npos) << run.err;
+    for (const QStringList& args :
+         {QStringList{"play"}, QStringList{"play", "x.wav", "--repeat", "soon"},
+          QStringList{"play", "x.wav", "--device"}}) {
+        EXPECT_EQ(runCli(args).status, 2) << args.join(' ').toStdString();
+    }
+}
+
+} // namespace
+} // namespace tintora::test

@@ -1,0 +1,110 @@
+#include "player_fixture.h"
+#include "sink_recorder.h"
+
+namespace tintora::test {
+namespace {
+
+using sound::MediaButton;
+using sound::PlayerButtons;
+
+using MediaPlayerPath = PlayerTest;
+
+TEST_F(MediaPlayerPath, PlaysOnceOnTheDefaultOutputAndEndsTheDisplayAtTheEnd) {
+    const std::string file = files().tone("once.wav", 1.0);
+    SinkRecorder office("office");
+    SinkRecorder bellA("bell_a");
+    office.start();
+    bellA.start();
+    ring(bellSound(file));
+    EXPECT_EQ(display.buttons, PlayerButtons::StopOnly);
+    ASSERT_TRUE(waitIdle());
+    const SinkSound heard = office.finish();
+    EXPECT_NEAR(heard.audibleSeconds(), 1.0, 0.3);
+    EXPECT_EQ(heard.bursts(), 1);
+    EXPECT_TRUE(bellA.finish().silent());
+    EXPECT_TRUE(display.ended());
+    EXPECT_EQ(display.caption, "");
+    EXPECT_EQ(display.buttons, PlayerButtons::None);
+    EXPECT_EQ(log.lines, startLines(file));
+}
+
+TEST_F(MediaPlayerPath, StopSilencesTheBellAndEndsTheDisplay) {
+    const std::string file = files().tone("long.mp3", 6.0);
+    SinkRecorder office("office");
+    office.start();
+    const SndRec sound = bellSound(file);
+    ring(sound);
+    QTest::qWait(1500);
+    click(MediaButton::btStop, sound);
+    EXPECT_TRUE(display.ended());
+    EXPECT_EQ(display.caption, "");
+    ASSERT_TRUE(waitIdle());
+    QTest::qWait(1500);
+    EXPECT_LT(office.finish().audibleSeconds(), 3.0);
+}
+
+TEST_F(MediaPlayerPath, ANewBellCutsOffTheOneThatPlaysAndTheDisplayEndsWithTheNewOne) {
+    const std::string first = files().tone("first.wav", 6.0);
+    const std::string second = files().tone("second.mp3", 1.0);
+    SinkRecorder office("office");
+    office.start();
+    ring(bellSound(first));
+    QTest::qWait(1000);
+    ring(bellSound(second));
+    // The open report of the new file passes the latch; the display stays until its end.
+    QTest::qWait(300);
+    EXPECT_TRUE(display.visible);
+    ASSERT_TRUE(waitIdle());
+    EXPECT_TRUE(display.ended());
+    EXPECT_LT(office.finish().audibleSeconds(), 3.5);
+    EXPECT_EQ(log.lines.size(), 2u);
+}
+
+TEST_F(MediaPlayerPath, RepeatedMp3ShorterThanItsTimeStartsAgainUntilTheTimerEndsIt) {
+    const std::string file = files().tone("short.Mp3", 1.0);
+    SinkRecorder office("office");
+    office.start();
+    ring(bellSound(file, SndTypes::RepeatM, 4));
+    EXPECT_EQ(player.state(), sound::PlayerState::Mp3Repeat);
+    ASSERT_TRUE(waitIdle());
+    const SinkSound heard = office.finish();
+    EXPECT_GE(heard.audibleSeconds(), 2.2);
+    EXPECT_LE(heard.audibleSeconds(), 4.6);
+    EXPECT_GE(heard.bursts(0.02), 2);
+    // mp3timer enables Play only; the report of its stop then ends the display.
+    EXPECT_TRUE(display.ended());
+    EXPECT_EQ(display.caption, "");
+    EXPECT_EQ(display.buttons, PlayerButtons::None);
+    EXPECT_EQ(log.lines, startLines(file));
+}
+
+TEST_F(MediaPlayerPath, RepeatedMp3LongerThanItsTimeIsCutOff) {
+    const std::string file = files().tone("long.mp3", 8.0);
+    SinkRecorder office("office");
+    office.start();
+    ring(bellSound(file, SndTypes::RepeatM, 2));
+    ASSERT_TRUE(waitIdle());
+    QTest::qWait(500);
+    const SinkSound heard = office.finish();
+    EXPECT_GE(heard.audibleSeconds(), 1.0);
+    EXPECT_LE(heard.audibleSeconds(), 3.5);
+}
+
+TEST_F(MediaPlayerPath, APreparedSoundIsSilentUntilItsStartAndThenPlays) {
+    const std::string file = files().tone("prepared.wav", 1.0);
+    SinkRecorder office("office");
+    office.start();
+    player.prepare(bellSound(file));
+    QTest::qWait(1000);
+    EXPECT_EQ(player.state(), sound::PlayerState::Idle);
+    EXPECT_TRUE(log.lines.empty());
+    ring(bellSound(file));
+    ASSERT_TRUE(waitIdle());
+    const SinkSound heard = office.finish();
+    EXPECT_NEAR(heard.audibleSeconds(), 1.0, 0.3);
+    EXPECT_EQ(heard.bursts(), 1);
+    EXPECT_TRUE(display.ended());
+}
+
+} // namespace
+} // namespace tintora::test

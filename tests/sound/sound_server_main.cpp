@@ -1,0 +1,31 @@
+#include "audio_sandbox.h"
+#include "sound/qt_audio_backend.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+// Every test of this executable runs against its own private sound server, started before the
+// application object and the sound libraries exist, and stopped at the end.
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    tintora::test::AudioSandbox sandbox;
+    if (!::testing::GTEST_FLAG(list_tests)) {
+        const std::string problem = sandbox.start();
+        if (!problem.empty()) {
+            std::fprintf(stderr, "The private sound server did not start: %s\n", problem.c_str());
+            return 1;
+        }
+    }
+    tintora::sound::pinGStreamerBackend();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    int status = 0;
+    {
+        QApplication app(argc, argv);
+        status = RUN_ALL_TESTS();
+    }
+    sandbox.stop();
+    return status;
+}

@@ -1,0 +1,165 @@
+#include "sound/dialog_placement.h"
+#include "sound/sound_devices.h"
+#include "sound/soundcard.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace tintora::sound {
+namespace {
+
+class SoundCardDialog : public ::testing::Test {
+protected:
+    SoundCardDialog() {
+        mainWindow.setGeometry(100, 50, 500, 400);
+        mainWindow.show();
+    }
+
+    std::unique_ptr<TfrmSoundCard> open() {
+        auto dialog = std::make_unique<TfrmSoundCard>(
+            &mainWindow, settings, [this](const SoundSettings& s) { saved = s; });
+        chk = dialog->findChild<QCheckBox*>("chkDedicated");
+        devices = dialog->findChild<QComboBox*>("cbDevices");
+        ok = dialog->findChild<QPushButton*>("BitBtn2");
+        cancel = dialog->findChild<QPushButton*>("BitBtn1");
+        EXPECT_TRUE(chk && devices && ok && cancel);
+        dialog->show();
+        return dialog;
+    }
+
+    int indexOf(const std::string& name) const {
+        return devices->findText(QString::fromStdString(name));
+    }
+
+    QWidget mainWindow;
+    SoundSettings settings;
+    std::optional<SoundSettings> saved;
+    QCheckBox* chk = nullptr;
+    QComboBox* devices = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+};
+
+TEST_F(SoundCardDialog, ShowsItsTextsListsTheCardsAndPlacesItselfOverTheMainWindow) {
+    const auto dialog = open();
+    EXPECT_EQ(dialog->windowTitle(), "Set Sound Card");
+    EXPECT_EQ(dialog->findChild<QLabel*>("lblInfo")->text(),
+              "Tintora supports the use of multiple sound cards.  This allows the computer to "
+              "play sounds locally for normal use to the default card and to a dedicated card "
+              "for Tintora.");
+    EXPECT_EQ(chk->text(), "Use a dedicated sound card");
+    EXPECT_FALSE(devices->isEditable());
+    EXPECT_EQ(devices->count(), 4);
+    EXPECT_EQ(devices->itemText(0), "Primary Sound Driver");
+    EXPECT_GE(indexOf("Bell Speakers---bell_a"), 1);
+    EXPECT_GE(indexOf("Bell Speakers---bell_b"), 1);
+    EXPECT_GE(indexOf("Office Speakers"), 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{chk, devices, ok, cancel}) {
+        EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+    }
+
+    const QSize screen = mainWindow.screen()->geometry().size();
+    const DialogPosition expected = placeOverMainWindow(
+        {100, 50, 500, 400}, dialog->width(), dialog->height(), screen.width(), screen.height());
+    EXPECT_EQ(dialog->pos(), QPoint(expected.left, expected.top));
+    EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize()); // fixed size
+}
+
+TEST_F(SoundCardDialog, PreselectsByNameThenByNumberAndEnablesTheListWithTheBox) {
+    struct Case {
+        bool dedicated;
+        std::string name;
+        int number;
+        std::string expectedText; // empty: nothing selected
+    };
+    const Case cases[] = {
+        {true, "Bell Speakers---bell_b", 3, "Bell Speakers---bell_b"},
+        {false, "", 1, "*second*"}, // the defaults: the first card after the primary
+        {true, "Gone Card", 1, ""}, // stored card not present: nothing selected
+        {false, "", 4, ""},         // number past the list
+    };
+    for (const Case& c : cases) {
+        settings = {c.dedicated, c.name, c.number};
+        const auto dialog = open();
+        EXPECT_EQ(chk->isChecked(), c.dedicated);
+        EXPECT_EQ(devices->isEnabled(), c.dedicated);
+        if (c.expectedText == "*second*") {
+            EXPECT_EQ(devices->currentIndex(), 1);
+        } else if (c.expectedText.empty()) {
+            EXPECT_EQ(devices->currentIndex(), -1) << c.name;
+        } else {
+            EXPECT_EQ(devices->currentText().toStdString(), c.expectedText);
+        }
+        QTest::mouseClick(chk, Qt::LeftButton);
+        EXPECT_EQ(devices->isEnabled(), !c.dedicated);
+    }
+}
+
+TEST_F(SoundCardDialog, OkStoresTheBoxTheNamePositionPlusOneAndReopensOnTheSameCard) {
+    auto dialog = open();
+    QTest::mouseClick(chk, Qt::LeftButton);
+    const int office = indexOf("Office Speakers");
+    devices->setCurrentIndex(office);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->DedicatedSound);
+    EXPECT_EQ(saved->SoundDevice, office + 1);
+    EXPECT_EQ(saved->SoundDeviceName, "Office Speakers");
+
+    settings = *saved;
+    saved.reset();
+    dialog = open();
+    EXPECT_EQ(devices->currentText(), "Office Speakers");
+    QTest::mouseClick(chk, Qt::LeftButton); // unticked: the list's choice is stored all the same
+    QTest::mouseClick(ok, Qt::LeftButton);
+    ASSERT_TRUE(saved);
+    EXPECT_FALSE(saved->DedicatedSound);
+    EXPECT_EQ(saved->SoundDeviceName, "Office Speakers");
+}
+
+TEST_F(SoundCardDialog, OkWithNothingChosenStoresNumberZeroAndNoName) {
+    settings = {false, "Gone Card", 1};
+    const auto dialog = open();
+    QTest::mouseClick(chk, Qt::LeftButton);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->DedicatedSound);
+    EXPECT_EQ(saved->SoundDevice, 0);
+    EXPECT_EQ(saved->SoundDeviceName, "");
+}
+
+TEST_F(SoundCardDialog, CancelAndTheCloseBoxStoreNothing) {
+    auto dialog = open();
+    QTest::mouseClick(chk, Qt::LeftButton);
+    devices->setCurrentIndex(2);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    dialog = open();
+    devices->setCurrentIndex(2);
+    dialog->close();
+    EXPECT_FALSE(saved);
+}
+
+TEST_F(SoundCardDialog, MenuCommandShowsTheDialogModallyAndSavesOnOk) {
+    QTimer::singleShot(0, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        EXPECT_EQ(modal->windowTitle(), "Set Sound Card");
+        QTest::mouseClick(modal->findChild<QPushButton*>("BitBtn2"), Qt::LeftButton);
+    });
+    SoundCardOptions1Click(&mainWindow, {true, "Office Speakers", 0},
+                           [this](const SoundSettings& s) { saved = s; });
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->SoundDeviceName, "Office Speakers");
+}
+
+} // namespace
+} // namespace tintora::sound
