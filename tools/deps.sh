@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     # build
     cmake ninja-build g++ clang pkg-config
+    # libFuzzer and the sanitizers for the fuzz smoke run (only recommended by clang)
+    libclang-rt-14-dev
     qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     # sound at run time: Qt Multimedia's GStreamer backend on PulseAudio
