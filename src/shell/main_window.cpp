@@ -126,6 +126,8 @@ TfrmMain::TfrmMain(ShellContext& context, const MainWindowServices& services)
     right->addWidget(createStopBar());
     row->addLayout(right, 1);
     setCentralWidget(centre);
+    // The stored size wins over the layout's wish; the pages scroll or clip when it is small.
+    setMinimumSize(320, 240);
     createStatusBar();
     createTimers();
 

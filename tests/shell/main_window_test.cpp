@@ -1,0 +1,220 @@
+// The main window: both grids, the commands and their enabling, the trigger's timers.
+#include "main_window_fixture.h"
+
+#include <QListWidget>
+#include <QMenu>
+#include <QStackedWidget>
+#include <array>
+
+namespace tintora::test {
+namespace {
+
+AlRec named(AlRec bell, const std::string& name,
+            const std::string& sound = "/nonexistent/ding.wav") {
+    bell.alname = name;
+    bell.mu.wavfile = sound;
+    return bell;
+}
+
+class BellsTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        AlRec once = named(daily(1, encodeDate(2025, 1, 15), encodeTime(10, 30, 0)), "Assembly");
+        once.tm.AlEndType = AlarmRepTypes::Individual;
+        AlRec until = named(daily(1, encodeDate(2025, 1, 1), encodeTime(8, 5, 0)), "Lessons");
+        until.tm.AlEndType = AlarmRepTypes::SDate;
+        until.tm.AlEndDate = encodeDate(2025, 6, 30);
+        writeBells(
+            {named(daily(1, encodeDate(2025, 1, 1), encodeTime(8, 0, 0)), "Morning"), until, once});
+        start();
+    }
+    TfrmMain& window() { return program->mainWindow(); }
+    void selectRow(int row) { find<QTableWidget>("grAlarms")->selectRow(row); }
+};
+
+TEST_F(BellsTest, BothGridsShowTheBellsAndTheSchedule) {
+    auto* bells = find<QTableWidget>("grAlarms");
+    ASSERT_EQ(bells->rowCount(), 3);
+    EXPECT_EQ(cell("grAlarms", 0, 2), "Morning");
+    EXPECT_EQ(cell("grAlarms", 2, 2), "Assembly");
+    EXPECT_EQ(bells->item(0, 0)->checkState(), Qt::Checked);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_FALSE(bells->item(row, 1)->icon().isNull());
+    }
+    EXPECT_NE(bells->item(0, 1)->icon().cacheKey(), bells->item(1, 1)->icon().cacheKey());
+    EXPECT_TRUE(find<QLabel>("pnNoAlarms")->isHidden());
+    EXPECT_TRUE(find<QLabel>("pnNoAlarms2")->isHidden());
+
+    auto* events = find<QTableWidget>("grEvents");
+    EXPECT_EQ(events->rowCount(), 40);
+    const std::vector<std::array<QString, 3>> expected = {{"1", "1/15/2025  8:00:00AM", "Morning"},
+                                                          {"2", "1/15/2025  8:05:00AM", "Lessons"},
+                                                          {"3", "1/15/2025 10:30:00AM", "Assembly"},
+                                                          {"4", "1/16/2025  8:00:00AM", "Morning"}};
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            EXPECT_EQ(cell("grEvents", row, column), expected[row][column]) << row << "," << column;
+        }
+    }
+    EXPECT_EQ(events->currentRow(), 0);
+}
+
+TEST_F(BellsTest, UntickingABellStoresItAndDropsItFromTheSchedule) {
+    find<QTableWidget>("grAlarms")->item(0, 0)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(cell("grEvents", 0, 2), "Lessons");
+    BellTables stored;
+    ASSERT_EQ(ReadBellFile(bellFile(), stored, messages), 0);
+    EXPECT_FALSE(stored.Alarms[1].enabled);
+    EXPECT_TRUE(stored.Alarms[2].enabled);
+}
+
+TEST_F(BellsTest, DeleteAsksFirstAndRemovesTheSelectedBell) {
+    selectRow(1);
+    messages.confirmAnswer = false;
+    window().DeleteBellClick();
+    EXPECT_EQ(messages.confirmations,
+              std::vector<std::string>{"Are you sure you want to delete this alarm?"});
+    EXPECT_EQ(program->context().tables.AlarmCount, 3);
+
+    messages.confirmAnswer = true;
+    window().DeleteBellClick();
+    EXPECT_EQ(find<QTableWidget>("grAlarms")->rowCount(), 2);
+    EXPECT_EQ(cell("grAlarms", 0, 2), "Morning");
+    EXPECT_EQ(cell("grAlarms", 1, 2), "Assembly");
+    EXPECT_EQ(cell("grEvents", 1, 2), "Assembly");
+    BellTables stored;
+    ASSERT_EQ(ReadBellFile(bellFile(), stored, messages), 0);
+    EXPECT_EQ(stored.AlarmCount, 2);
+}
+
+TEST_F(BellsTest, DeletingEveryBellShowsTheEmptyListPanels) {
+    for (int i = 0; i < 3; ++i) {
+        selectRow(0);
+        window().DeleteBellClick();
+    }
+    EXPECT_FALSE(find<QLabel>("pnNoAlarms")->isHidden());
+    EXPECT_FALSE(find<QLabel>("pnNoAlarms2")->isHidden());
+    EXPECT_EQ(cell("grAlarms", 0, 2), "Please click on the Add Bell button to create a bell.");
+    EXPECT_EQ(program->context().tables.SchedCount, 0);
+    for (const char* action : {"btnEditBell", "btnDeleteBell", "btnTestBell"}) {
+        EXPECT_FALSE(enabled(action)) << action;
+    }
+    EXPECT_TRUE(enabled("btnAddBell"));
+}
+
+TEST_F(BellsTest, EditorCommandsHandOverWhichBellAndHow) {
+    selectRow(1);
+    window().AddBellClick();
+    window().EditBellClick();
+    window().DuplicateBellClick();
+    window().HolidaysExceptions1Click();
+    EXPECT_EQ(editors.calls,
+              (std::vector<std::string>{"wizard 4 new", "wizard 2", "wizard 2 dup", "holidays"}));
+}
+
+TEST_F(BellsTest, NavigationSwitchesPagesAndToolbarButtons) {
+    const char* toolbar[] = {"btnAddBell", "btnEditBell", "btnDeleteBell", "btnTestBell"};
+    window().InspectorBar1ItemClick(1);
+    EXPECT_EQ(find<QStackedWidget>("Notebook11")->currentIndex(), 1);
+    for (const char* action : toolbar) {
+        EXPECT_FALSE(enabled(action)) << action;
+    }
+    window().InspectorBar1ItemClick(2);
+    EXPECT_EQ(find<QStackedWidget>("Notebook11")->currentIndex(), 2);
+    window().InspectorBar1ItemClick(0);
+    for (const char* action : toolbar) {
+        EXPECT_TRUE(enabled(action)) << action;
+    }
+}
+
+TEST_F(MainWindowTest, WithoutEditorDialogsTheirCommandsStayDisabled) {
+    editors.available = false;
+    writeBells({daily(1, encodeDate(2025, 1, 1), encodeTime(8, 0, 0))});
+    TfrmMain& window = start();
+    for (const char* action :
+         {"btnAddBell", "btnEditBell", "EditBell2", "DuplicateBell1", "HolidaysExceptions1"}) {
+        EXPECT_FALSE(enabled(action)) << action;
+    }
+    for (const char* action : {"btnDeleteBell", "btnTestBell", "TestBell2", "DeleteBell2"}) {
+        EXPECT_TRUE(enabled(action)) << action;
+    }
+    window.EditBellClick();
+    EXPECT_TRUE(editors.calls.empty());
+}
+
+TEST_F(MainWindowTest, WithoutBellsDoubleAndRightClickDoNothing) {
+    writeBells({});
+    start();
+    auto* grid = find<QTableWidget>("grAlarms");
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
+                       grid->visualItemRect(grid->item(0, 2)).center());
+    EXPECT_TRUE(editors.calls.empty());
+    program->mainWindow().grAlarmsRightClick(grid->visualItemRect(grid->item(0, 2)).center());
+    EXPECT_FALSE(find<QMenu>("PopupMenu2")->isVisible());
+}
+
+TEST_F(BellsTest, RightClickSelectsTheRowAndOpensTheBellMenu) {
+    auto* grid = find<QTableWidget>("grAlarms");
+    window().grAlarmsRightClick(grid->visualItemRect(grid->item(2, 2)).center());
+    EXPECT_EQ(grid->currentRow(), 2);
+    auto* menu = find<QMenu>("PopupMenu2");
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
+}
+
+TEST_F(BellsTest, HelpSupportAndLogFolderCommands) {
+    window().Contents1Click();
+    EXPECT_EQ(messages.warnings,
+              std::vector<std::string>{"Unable to open help file: " + appDir() + "tintora.chm"});
+    opener.succeed = false;
+    window().OnlineSupport1Click();
+    EXPECT_EQ(messages.informations, std::vector<std::string>{"Error starting player program."});
+    opener.succeed = true;
+    window().ViewLogFolder1Click();
+    EXPECT_EQ(opener.opened.back().toStdString(), appDir() + "logs");
+}
+
+TEST_F(BellsTest, ADueBellIsHandedToThePlayerAndTheTimerRunsOn) {
+    auto* alarmCheck = window().findChild<QTimer*>(QStringLiteral("AlarmCheck"));
+    ASSERT_TRUE(alarmCheck->isActive());
+    clock.set(at(2025, 1, 15, 8));
+    window().AlarmCheckTimer();
+    const std::string log = logText();
+    EXPECT_NE(log.find("Message: Playing scheduled event - Sound File: /nonexistent/ding.wav"),
+              std::string::npos);
+    EXPECT_NE(log.find("Message: Unable to find sound file: /nonexistent/ding.wav"),
+              std::string::npos);
+    EXPECT_EQ(find<QLabel>("StatusBar1Panel2")->text(),
+              "Unable to find sound file: /nonexistent/ding.wav");
+    EXPECT_EQ(window().scalarm(), 1);
+    EXPECT_EQ(cell("grEvents", 0, 1), "1/15/2025  8:05:00AM");
+    EXPECT_TRUE(alarmCheck->isActive());
+    // The next bell falls due before the next tick: the precise single shot takes it.
+    clock.set(at(2025, 1, 15, 8, 4, 59) + 0.5 / 86400);
+    window().AlarmCheckTimer();
+    auto* precise = window().findChild<QTimer*>(QStringLiteral("AlarmPrecise"));
+    EXPECT_TRUE(precise->isActive());
+    EXPECT_EQ(precise->interval(), 500);
+}
+
+TEST_F(BellsTest, TestBellPlaysTheSelectedBellWithoutTheStopControl) {
+    selectRow(2);
+    window().TestBellClick();
+    EXPECT_EQ(window().scalarm(), 3);
+    EXPECT_NE(logText().find("Playing scheduled event - Sound File: /nonexistent/ding.wav"),
+              std::string::npos);
+    EXPECT_TRUE(find<QToolButton>("MediaPlayer1")->isHidden());
+}
+
+TEST_F(BellsTest, TimersShowTheTimeAndTheStatusLine) {
+    clock.set(at(2025, 1, 15, 14, 15, 7));
+    window().Timer1Timer();
+    EXPECT_EQ(find<QLabel>("lblTime")->text(), "02:15:07PM");
+    clock.set(at(2025, 1, 15, 7, 58, 3));
+    window().AlarmCheckTimer();
+    EXPECT_EQ(find<QLabel>("Label12")->text(),
+              "Current Time: 7:58:03am    Next Bell Time: 1/15/2025 8:00:00am");
+}
+
+} // namespace
+} // namespace tintora::test

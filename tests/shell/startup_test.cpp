@@ -1,0 +1,90 @@
+// Start-up: the bell file, the hidden start, the first-run welcome and the fixed formats.
+#include "main_window_fixture.h"
+
+namespace tintora::test {
+namespace {
+
+TEST(HiddenStart, OnlyTheWordStartupInAnyCase) {
+    const std::vector<std::pair<QStringList, bool>> cases = {
+        {{"tintora"}, false},
+        {{"tintora", "startup"}, true},
+        {{"tintora", "STARTUP"}, true},
+        {{"tintora", "Startup"}, true},
+        {{"tintora", "/startup"}, false},
+        {{"startup"}, true}, // the program's own path counts too
+        {{"tintora", "--startup", "other"}, false},
+    };
+    for (const auto& [arguments, hidden] : cases) {
+        EXPECT_EQ(isHiddenStart(arguments), hidden) << arguments.join(' ').toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, FirstRunCreatesTheEmptyBellFileAndWelcomesOnce) {
+    ModalAnswerer welcome;
+    TfrmMain& window = start();
+    EXPECT_EQ(readFile(bellFile()),
+              "[Alarm Info]\r\nVersion=1.10\r\nallowWake=1\r\ngExCnt=0\r\nAlarm Count=0\r\n");
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_TRUE(welcome.waitForAnswer());
+    EXPECT_EQ(welcome.seen, "frmStartFirst");
+
+    window.close();
+    window.show();
+    ModalAnswerer again;
+    EXPECT_FALSE(again.waitForAnswer(800));
+}
+
+TEST_F(MainWindowTest, HiddenStartRunsTheTriggerAndStillWelcomesWithoutShowing) {
+    ModalAnswerer welcome;
+    TfrmMain& window = start({"tintora", "STARTUP"});
+    EXPECT_EQ(program->context().ShownCount, 0);
+    EXPECT_FALSE(window.isVisible());
+    QTimer* alarmCheck = window.findChild<QTimer*>(QStringLiteral("AlarmCheck"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alarmCheck->isActive(); }, 5000));
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_TRUE(welcome.waitForAnswer());
+    EXPECT_EQ(welcome.seen, "frmStartFirst");
+}
+
+TEST_F(MainWindowTest, AnUnreadableBellFileLeavesNoBellsAndTheFileUntouched) {
+    writeFile(bellFile(), "not a bell file\r\n");
+    TfrmMain& window = start();
+    EXPECT_EQ(readFile(bellFile()), "not a bell file\r\n");
+    EXPECT_EQ(program->context().tables.AlarmCount, 0);
+    EXPECT_FALSE(messages.warnings.empty());
+    EXPECT_FALSE(program->context().FirstRun);
+    EXPECT_FALSE(find<QLabel>("pnNoAlarms")->isHidden());
+    (void)window;
+}
+
+TEST_F(MainWindowTest, DayFirstLocaleShowsDayFirstStatusButKeepsTheFileMonthFirst) {
+    locale.shortDateFormat = "dd.MM.yyyy";
+    writeBells({daily(1, encodeDate(2025, 1, 1), encodeTime(8, 0, 0))});
+    TfrmMain& window = start();
+    EXPECT_FALSE(program->context().MonthFirst);
+    window.AlarmCheckTimer();
+    EXPECT_EQ(find<QLabel>("Label12")->text().toStdString(),
+              "Current Time: 7:00:00am    Next Bell Time: 15/1/2025 8:00:00am");
+    EXPECT_EQ(cell("grEvents", 0, 1), "1/15/2025  8:00:00AM");
+    window.grAlarmsCheckClick(1, true); // rewrites the file
+    EXPECT_NE(readFile(bellFile()).find("1/1/2025"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, CreationLogsStartsAutostartAndPlacesTheWindow) {
+    writeBells({});
+    TfrmMain& window = start();
+    const std::string log = logText();
+    EXPECT_NE(log.find("Message: ----------------------Starting New Instance------------------"
+                       "----"),
+              std::string::npos);
+    EXPECT_NE(log.find("Message: Tintora Version: Version 2.00"), std::string::npos);
+    EXPECT_TRUE(exists(appDir() + "allog.txt"));
+    EXPECT_NE(readFile(dir / "config/autostart/Tintora.desktop").find(" startup"),
+              std::string::npos);
+    EXPECT_EQ(window.pos(), QPoint(50, 50));
+    EXPECT_EQ(window.size(), QSize(440, 400));
+    EXPECT_EQ(window.windowTitle(), "Tintora");
+}
+
+} // namespace
+} // namespace tintora::test
