@@ -2,6 +2,7 @@
 #include "formats.h"
 #include "text_encoding.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
