@@ -1,5 +1,9 @@
 #include "shell/editor_launcher.h"
 
+#include "editors/bell_wizard_dialog.h"
+#include "shell/app_paths.h"
+#include "shell/message_boxes.h"
+
 namespace tintora {
 namespace {
 
@@ -7,9 +11,22 @@ namespace {
 // return true and open the dialog in the matching open*() (linking its library to tintora_shell).
 class ProgramEditors final : public EditorLauncher {
 public:
-    bool bellWizardAvailable() const override { return false; }
+    bool bellWizardAvailable() const override { return true; }
     bool holidaysAvailable() const override { return false; }
-    void openBellWizard(EditorHost&) override {}
+    void openBellWizard(EditorHost& host) override {
+        // The wizard's refusals appear at the wizard's own top-left corner.
+        auto wizardBoxes = [](QWidget* wizard) -> std::unique_ptr<Messages> {
+            return std::make_unique<MessageBoxes>(wizard);
+        };
+        runBellWizard(BellWizardContext{.tables = host.tables,
+                                        .clock = host.scheduleClock,
+                                        .messages = host.messages,
+                                        .wizardMessages = wizardBoxes,
+                                        .appDir = AppDir(),
+                                        .loadEvents = host.LoadEvents,
+                                        .loadList = host.LoadList},
+                      host.mainWindow);
+    }
     void openHolidays(EditorHost&) override {}
 };
 

@@ -1,0 +1,86 @@
+#include "bell_wizard_fixtures.h"
+#include "core/bell_file.h"
+#include "editors/bell_wizard_dialog.h"
+#include "shell/editor_launcher.h"
+#include "support/fake_clock.h"
+#include "support/recording_messages.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimeEdit>
+#include <QTimer>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace tintora {
+namespace {
+
+// The program's editor launcher opens the real bell wizard over the main window, which stores
+// the bell, writes the bell file and refills both grids through the host.
+TEST(ProgramEditors, OpenTheBellWizardForTheMainWindowsCommands) {
+    QTemporaryDir dir;
+    ::setenv("TINTORA_APPDIR", (dir.path() + QLatin1Char('/')).toUtf8().constData(), 1);
+    auto editors = createProgramEditors();
+    ASSERT_TRUE(editors->bellWizardAvailable());
+
+    BellTables tables = test::tablesWithBells({test::sampleBell(AlTypes::Daily)});
+    tables.BellFilePath = dir.filePath(QStringLiteral("tnfile.ini")).toStdString();
+    tables.CurAlarm = 2;
+    tables.NewAlarm = true;
+    test::FakeClock clock{test::wizardNow()};
+    test::RecordingMessages messages;
+    QWidget mainWindow;
+    mainWindow.setObjectName(QStringLiteral("frmMain"));
+    mainWindow.resize(700, 560);
+    mainWindow.show();
+    std::vector<std::string> calls;
+    EditorHost host{&mainWindow,
+                    tables,
+                    clock,
+                    messages,
+                    [&] { calls.push_back("LoadList"); },
+                    [&] { calls.push_back("LoadEvents"); }};
+
+    QString caption;
+    QWidget* parent = nullptr;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* wizard = qobject_cast<TfrmAddBell*>(QApplication::activeModalWidget());
+        if (wizard == nullptr) {
+            return;
+        }
+        poll.stop();
+        caption = wizard->windowTitle();
+        parent = wizard->parentWidget();
+        auto* next = wizard->findChild<QPushButton*>(QStringLiteral("btnNext"));
+        wizard->findChild<QLineEdit*>(QStringLiteral("edtSoundFile"))
+            ->setText(QStringLiteral("/srv/sounds/a.wav"));
+        next->click();
+        wizard->findChild<QTimeEdit*>(QStringLiteral("dtStartTime"))->setTime(QTime(14, 0));
+        next->click();
+        next->click();
+        wizard->findChild<QLineEdit*>(QStringLiteral("edtBellName"))
+            ->setText(QStringLiteral("Launched"));
+        next->click();
+        if (wizard->isVisible()) {
+            wizard->reject(); // a refusal: do not hang the test
+        }
+    });
+    poll.start(20);
+    editors->openBellWizard(host);
+    ::unsetenv("TINTORA_APPDIR");
+
+    EXPECT_EQ(caption, "Add Bell...");
+    EXPECT_EQ(parent, &mainWindow);
+    EXPECT_TRUE(messages.warnings.empty());
+    ASSERT_EQ(tables.AlarmCount, 2);
+    EXPECT_EQ(tables.Alarms[2].alname, "Launched");
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("tnfile.ini"))));
+    EXPECT_EQ(calls, (std::vector<std::string>{"LoadEvents", "LoadList"}));
+}
+
+} // namespace
+} // namespace tintora
