@@ -17,11 +17,14 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The mode a newly created file gets: the old file's, else 0666 less the process's umask.
-mode_t modeFor(const std::string& path) {
+// The old file's mode, else the one asked for, else 0666 less the process's umask.
+mode_t modeFor(const std::string& path, std::optional<unsigned> newFileMode) {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         return st.st_mode & 07777;
+    }
+    if (newFileMode) {
+        return static_cast<mode_t>(*newFileMode);
     }
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -44,14 +47,16 @@ int writeAll(int fd, std::string_view content) {
 
 } // namespace
 
-int replaceFileAtomically(const std::string& path, std::string_view content) {
-    std::string temp = folderOf(path) + "/.tintora-XXXXXX";
+int replaceFileAtomically(const std::string& path, std::string_view content,
+                          std::optional<unsigned> newFileMode) {
+    const std::string folder = folderOf(path);
+    std::string temp = folder + "/.tintora-XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         return errno;
     }
     int error = 0;
-    if (::fchmod(fd, modeFor(path)) != 0) {
+    if (::fchmod(fd, modeFor(path, newFileMode)) != 0) {
         error = errno;
     }
     if (error == 0) {
@@ -68,8 +73,15 @@ int replaceFileAtomically(const std::string& path, std::string_view content) {
     }
     if (error != 0) {
         ::unlink(temp.c_str());
+        return error;
     }
-    return error;
+    // The rename itself must reach the disk too.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return 0;
 }
 
 } // namespace tintora

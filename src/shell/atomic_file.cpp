@@ -1,10 +1,11 @@
 #include "shell/atomic_file.h"
 
+#include "core/atomic_replace.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tintora {
@@ -26,20 +27,6 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool writeAll(int fd, std::string_view content) {
-    while (!content.empty()) {
-        const ssize_t n = ::write(fd, content.data(), content.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        content.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 } // namespace
 
 bool makeFolders(const std::string& folder, std::string* error) {
@@ -52,44 +39,12 @@ bool makeFolders(const std::string& folder, std::string* error) {
 }
 
 bool writeFileAtomically(const std::string& path, std::string_view content, std::string* error) {
-    const std::string folder = folderOf(path);
-    if (!makeFolders(folder, error)) {
+    if (!makeFolders(folderOf(path), error)) {
         return false;
     }
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        return fail(error, "cannot create " + temp, errno);
-    }
-    const auto abandon = [&](const std::string& what) {
-        const int err = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return fail(error, what, err);
-    };
-    if (!writeAll(fd, content)) {
-        return abandon("cannot write " + temp);
-    }
-    if (::fsync(fd) != 0) {
-        return abandon("cannot sync " + temp);
-    }
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        return fail(error, "cannot close " + temp, err);
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        return fail(error, "cannot rename " + temp + " to " + path, err);
-    }
-    // The rename itself must reach the disk too.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    // Settings and autostart entries are the user's own business: not readable by others.
+    const int err = replaceFileAtomically(path, content, 0600);
+    return err == 0 || fail(error, "cannot replace " + path, err);
 }
 
 bool readWholeFile(const std::string& path, std::string& content, bool& missing,

@@ -208,7 +208,7 @@ TEST(RegistryStore, FailedSaveLeavesNoTemporaryFileAndSaysWhy) {
     store.write("K", "a", RegValue::ofDword(1));
     std::string error;
     EXPECT_FALSE(store.save(&error));
-    EXPECT_NE(error.find("cannot rename"), std::string::npos) << error;
+    EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) {
         ++entries;
@@ -235,7 +235,7 @@ TEST(RegistryStore, WriteFailureKeepsTheOldFile) {
         test::ScopedFullDisk full;
         EXPECT_FALSE(store.save(&error));
     }
-    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_NE(error.find("File too large"), std::string::npos) << error;
     EXPECT_EQ(readFile(path), good);
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) {
