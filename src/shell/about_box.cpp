@@ -48,6 +48,7 @@ TfrmAbout::TfrmAbout(QWidget* mainWindow, DesktopOpener& opener, Messages& messa
     , opener_(opener)
     , messages_(messages) {
     setObjectName(QStringLiteral("frmAbout"));
+    setWindowRole(objectName()); // lets desktop tools find the window by its name
     setAccessibleName(QStringLiteral("About Tintora"));
     setWindowTitle(QStringLiteral("About Tintora"));
     auto* layout = new QVBoxLayout(this);

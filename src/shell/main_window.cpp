@@ -79,6 +79,7 @@ TfrmMain::TfrmMain(ShellContext& context, const MainWindowServices& services)
     , trigger_(context.tables, services.clock, scheduleClock_, *this, context.MonthFirst) {
     initShellResources();
     setObjectName(QStringLiteral("frmMain"));
+    setWindowRole(objectName()); // lets desktop tools find the window by its name
     setAccessibleName(QStringLiteral("Tintora"));
     setWindowTitle(QStringLiteral("Tintora"));
     setWindowIcon(QIcon(QStringLiteral(":/tintora/icons/tintora.svg")));

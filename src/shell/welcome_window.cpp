@@ -24,6 +24,7 @@ TfrmStartFirst::TfrmStartFirst(QWidget* mainWindow)
     : QDialog(mainWindow,
               Qt::Dialog | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("frmStartFirst"));
+    setWindowRole(objectName()); // lets desktop tools find the window by its name
     setAccessibleName(QStringLiteral("Welcome to Tintora"));
     setWindowTitle(QString());
     auto* layout = new QVBoxLayout(this);

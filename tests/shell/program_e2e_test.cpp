@@ -1,0 +1,205 @@
+// The built program as a separate process on a private display and sound server.
+#include "audio_sandbox.h"
+#include "core/bell_file.h"
+#include "core/clock.h"
+#include "core/schedule_test_support.h"
+#include "gui_sandbox.h"
+#include "shell/log_writer.h"
+#include "shell/registry_store.h"
+#include "shell/settings.h"
+#include "shell_fixture.h"
+#include "sink_recorder.h"
+#include "sound_files.h"
+
+#include <QProcess>
+#include <QTest>
+#include <cmath>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace tintora::test {
+namespace {
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string audioProblem = audio.start();
+        ASSERT_EQ(audioProblem, "") << "private sound server";
+        const std::string displayProblem = display.start();
+        ASSERT_EQ(displayProblem, "") << "private display";
+        std::filesystem::create_directories(appDir());
+        std::filesystem::create_directories(dir / "run");
+        ::chmod((dir / "run").c_str(), 0700);
+    }
+    void TearDown() override {
+        for (auto& process : processes) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(10000);
+            }
+        }
+    }
+
+    std::string appDir() const { return dir.path() + "/app/"; }
+    std::string bellFile() const { return appDir() + "tnfile.ini"; }
+
+    QProcess& launch(const QStringList& arguments = {}) {
+        QProcessEnvironment env = display.environment();
+        env.insert(QStringLiteral("TINTORA_APPDIR"), QString::fromStdString(appDir()));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(dir / "config"));
+        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), QString::fromStdString(dir / "etc"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(dir / "data"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(dir / "run"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("QT_MEDIA_BACKEND"));
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(env);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QStringLiteral(TINTORA_PROGRAM), arguments);
+        EXPECT_TRUE(process->waitForStarted(10000));
+        processes.push_back(std::move(process));
+        return *processes.back();
+    }
+
+    std::string logText() const {
+        std::string all;
+        for (const std::string& name : listLogFiles(appDir() + "logs")) {
+            all += readFile(appDir() + "logs/" + name);
+        }
+        return all;
+    }
+    bool waitForLog(const std::string& text, int timeoutMs = 20000) {
+        return QTest::qWaitFor([&] { return logText().find(text) != std::string::npos; },
+                               timeoutMs);
+    }
+    std::string visibleMainWindows() {
+        return display.run({QStringLiteral("xdotool"), QStringLiteral("search"),
+                            QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                            QStringLiteral("^Tintora$")});
+    }
+    // Whether one of the program's visible windows carries the role (its object name).
+    bool visibleWindowWithRole(const QProcess& program, const std::string& role) {
+        const QString ids = QString::fromStdString(display.run(
+            {QStringLiteral("xdotool"), QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+             QStringLiteral("--pid"), QString::number(program.processId())}));
+        for (const QString& id : ids.split('\n', Qt::SkipEmptyParts)) {
+            const std::string property =
+                display.run({QStringLiteral("xprop"), QStringLiteral("-id"), id,
+                             QStringLiteral("WM_WINDOW_ROLE")});
+            if (property.find('"' + role + '"') != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    AudioSandbox audio;
+    GuiSandbox display;
+    TempDir dir;
+    std::vector<std::unique_ptr<QProcess>> processes;
+};
+
+// "[yyyy-mm-dd hh:nn:ss.zzz] Message: <text>": the moment of the first line holding text.
+std::optional<std::int64_t> loggedMillis(const std::string& log, const std::string& text) {
+    const std::size_t at = log.find(text);
+    if (at == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::size_t open = log.rfind('[', at);
+    int y, mo, d, h, mi, s, ms;
+    if (std::sscanf(log.c_str() + open, "[%d-%d-%d %d:%d:%d.%d]", &y, &mo, &d, &h, &mi, &s, &ms) !=
+        7) {
+        return std::nullopt;
+    }
+    return toMillis(encodeDate(y, mo, d) + encodeTime(h, mi, s, ms));
+}
+
+TEST_F(ProgramTest, ABellAFewSecondsAheadRingsOnTimeNeverEarly) {
+    SoundFiles sounds;
+    const std::string wav = sounds.tone("bell.wav", 1.0);
+    SystemClock clock;
+    const std::int64_t momentMillis = (toMillis(clock.now()) / 1000 + 6) * 1000;
+    const TDateTime moment = fromMillis(momentMillis);
+    AlRec bell = daily(1, dateOf(moment), timeOf(moment));
+    bell.alname = "Soon";
+    bell.mu.wavfile = wav;
+    writeFile(bellFile(), BellFileText(tablesWith({bell})));
+
+    SinkRecorder office("office");
+    office.start();
+    launch();
+    const std::string line = "Playing scheduled event - Sound File: " + wav;
+    ASSERT_TRUE(waitForLog(line));
+    QTest::qWait(2000);
+    const SinkSound sound = office.finish();
+    const std::optional<std::int64_t> handedOver = loggedMillis(logText(), line);
+    ASSERT_TRUE(handedOver);
+    EXPECT_GE(*handedOver, momentMillis);
+    EXPECT_GT(sound.audibleSeconds(), 0.5);
+}
+
+TEST_F(ProgramTest, ASecondStartRestoresTheFirstAndEndsWithoutWriting) {
+    QProcess& first = launch({QStringLiteral("startup")});
+    ASSERT_TRUE(waitForLog("Build Number: 2a"));
+    QTest::qWait(1000); // the off-screen first show
+    EXPECT_EQ(visibleMainWindows(), "");
+    const std::string registry = readFile(dir / "config/Tintora/registry.reg");
+
+    QProcess& second = launch();
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !visibleMainWindows().empty(); }, 10000));
+    EXPECT_EQ(first.state(), QProcess::Running);
+    const std::string log = logText();
+    std::size_t starts = 0;
+    for (std::size_t at = log.find("Starting New Instance"); at != std::string::npos;
+         at = log.find("Starting New Instance", at + 1)) {
+        ++starts;
+    }
+    EXPECT_EQ(starts, 1u);
+    EXPECT_EQ(readFile(dir / "config/Tintora/registry.reg"), registry);
+}
+
+TEST_F(ProgramTest, SigtermEndsWithTheExitLinesAndThePlacementSaved) {
+    writeFile(bellFile(), BellFileText(tablesWith({})));
+    QProcess& program = launch();
+    ASSERT_TRUE(waitForLog("Build Number: 2a"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !visibleMainWindows().empty(); }, 10000));
+    const QString window = QString::fromStdString(visibleMainWindows()).split('\n').front();
+    display.run({QStringLiteral("xdotool"), QStringLiteral("windowmove"), window,
+                 QStringLiteral("300"), QStringLiteral("200")});
+    QTest::qWait(500);
+
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    const std::string log = logText();
+    EXPECT_NE(log.find("Message: Exiting Tintora\r\n"), std::string::npos);
+    EXPECT_NE(log.find("Message: Tintora logging shutting down\r\n"), std::string::npos);
+
+    RegistryStore store(dir / "config/Tintora/registry.reg", "HKEY_CURRENT_USER", false);
+    store.load();
+    const auto left = store.readDword(MainKey, "Left");
+    const auto top = store.readDword(MainKey, "Top");
+    ASSERT_TRUE(left && top);
+    EXPECT_NEAR(static_cast<int>(*left), 300, 20);
+    EXPECT_NEAR(static_cast<int>(*top), 200, 40);
+}
+
+TEST_F(ProgramTest, AFirstRunCreatesTheEmptyBellFileAndOpensTheWelcome) {
+    launch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return exists(bellFile()); }, 20000));
+    EXPECT_EQ(readFile(bellFile()),
+              "[Alarm Info]\r\nVersion=1.10\r\nallowWake=1\r\ngExCnt=0\r\nAlarm Count=0\r\n");
+    // The welcome window on top of the main window.
+    QProcess& program = *processes.back();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return visibleWindowWithRole(program, "frmStartFirst"); }, 20000));
+    EXPECT_FALSE(visibleMainWindows().empty());
+}
+
+} // namespace
+} // namespace tintora::test
