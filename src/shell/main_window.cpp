@@ -101,7 +101,9 @@ TfrmMain::TfrmMain(ShellContext& context, const MainWindowServices& services)
     InspectorBar1->setFlow(QListView::TopToBottom);
     InspectorBar1->setMovement(QListView::Static);
     InspectorBar1->setIconSize(QSize(40, 40));
-    InspectorBar1->setGridSize(QSize(78, 72));
+    InspectorBar1->setGridSize(QSize(80, 76));
+    InspectorBar1->setWrapping(false);
+    InspectorBar1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     InspectorBar1->setWordWrap(true);
     InspectorBar1->setToolTip(QStringLiteral("Functions"));
     for (const auto& [text, icon] :
@@ -269,6 +271,10 @@ void TfrmMain::LoadEvents() {
         grEvents->setItem(i - 1, 2,
                           textItem(tables.Alarms[static_cast<std::size_t>(entry.alnumber)].alname));
     }
+    // The design's 138 pixels were measured for another font: never cut a moment text.
+    const int widest =
+        grEvents->fontMetrics().horizontalAdvance(QStringLiteral("12/30/2099 12:00:00AM"));
+    grEvents->setColumnWidth(1, std::max(138, widest + 12));
     grEvents->selectRow(0);
 }
 

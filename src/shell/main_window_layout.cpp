@@ -215,6 +215,7 @@ QWidget* TfrmMain::createSchedulePage() {
     grEvents->setColumnWidth(0, 30);
     grEvents->setColumnWidth(1, 138);
     grEvents->setColumnWidth(2, 233);
+    grEvents->setWordWrap(false);
     layout->addWidget(grEvents, 1);
     pnNoAlarms2 = emptyListPanel(grEvents, QStringLiteral("pnNoAlarms2"));
     grEvents->installEventFilter(this);
