@@ -1,8 +1,10 @@
 // The main window: both grids, the commands and their enabling, the trigger's timers.
 #include "main_window_fixture.h"
 
+#include <QCheckBox>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <array>
 
@@ -172,6 +174,23 @@ TEST_F(BellsTest, HelpSupportAndLogFolderCommands) {
     opener.succeed = true;
     window().ViewLogFolder1Click();
     EXPECT_EQ(opener.opened.back().toStdString(), appDir() + "logs");
+}
+
+TEST_F(BellsTest, SoundCardOptionsOpensTheDialogAndOkSavesTheChoice) {
+    ModalAnswerer dialog([](QWidget* modal) {
+        auto* dedicated = modal->findChild<QCheckBox*>(QStringLiteral("chkDedicated"));
+        ASSERT_NE(dedicated, nullptr);
+        dedicated->setChecked(true);
+        auto* ok = modal->findChild<QPushButton*>(QStringLiteral("BitBtn2"));
+        ASSERT_NE(ok, nullptr);
+        ok->click();
+    });
+    window().SoundCardOptions1Click();
+    EXPECT_EQ(dialog.seen, "frmSoundCard");
+    EXPECT_TRUE(program->context().settings.DedicatedSound);
+    RegistryStore store(userRegistry(), "HKEY_CURRENT_USER", false);
+    store.load();
+    EXPECT_EQ(store.readDword(ProductKey, "DedicatedSound"), 1u);
 }
 
 TEST_F(BellsTest, ADueBellIsHandedToThePlayerAndTheTimerRunsOn) {
