@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sound/sound_play.h"
+
 #include <QAudioOutput>
 #include <QMediaPlayer>
 #include <QObject>
@@ -16,26 +18,19 @@ namespace tintora::sound {
 // (prepared) and reports, always from the event loop and at most once each: loaded, ended (the end
 // of the media), failed (the first error, or a play that does not end in time). After a failure
 // it reports nothing more. `device` empty: the system's default output.
-class OnePlay : public QObject {
+class OnePlay final : public SoundPlay {
 public:
-    struct Listener {
-        std::function<void()> loaded;
-        std::function<void()> ended;
-        std::function<void(const std::string&)> failed;
-    };
-
     OnePlay(const QString& path, const std::optional<QAudioDevice>& device);
     ~OnePlay() override;
 
-    const QString& path() const { return path_; }
+    const QString& path() const override { return path_; }
     // The file has not changed on disk since it was loaded here.
     bool stillCurrent() const;
-    bool failed() const { return failed_; }
+    bool failed() const override { return failed_; }
 
-    // Sets who hears the reports; replays "loaded" or "failed" if that has already happened.
-    void attach(Listener listener);
-    void play();
-    void stop();
+    void attach(Listener listener) override;
+    void play() override;
+    void stop() override;
 
 private:
     void onStatus(QMediaPlayer::MediaStatus status);

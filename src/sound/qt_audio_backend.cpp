@@ -1,6 +1,7 @@
 #include "sound/qt_audio_backend.h"
 
 #include "sound/one_play.h"
+#include "sound/pcm_play.h"
 
 #include <QAudioDevice>
 #include <QMediaDevices>
@@ -19,17 +20,19 @@ bool haveOutputDevice() {
     return !QMediaDevices::audioOutputs().isEmpty();
 }
 
-// Preparing a sound loads it into a player of its own that never plays: a pipeline that waits
-// loaded for a while plays only the tail of its file once started (its clock runs on meanwhile).
-// The load warms the decoders, the file cache and the connection to the sound server, so that the
-// real play, in a fresh player, starts several times faster than a cold one.
+// Preparing a sound decodes it into memory (PcmPlay), which then starts within tens of
+// milliseconds; a file too long for that falls back to a media pipeline. A pipeline cannot itself
+// be loaded ahead: one that waits loaded for a while plays only the tail of its file once started
+// (its clock runs on meanwhile). So a prepared pipeline is only loaded and dropped, which warms
+// the decoders, the file cache and the connection to the sound server for the real play.
 //
 // Plays and prepared plays are deleted from the event loop: a player destroyed inside one of its
 // own signals, or right at the end of its media, would cut the sound's tail or crash.
 struct LaterDeleter {
     void operator()(QObject* object) const { object->deleteLater(); }
 };
-using PlayPtr = std::unique_ptr<OnePlay, LaterDeleter>;
+using PlayPtr = std::unique_ptr<SoundPlay, LaterDeleter>;
+using PcmPtr = std::unique_ptr<PcmPlay, LaterDeleter>;
 
 void postToLoop(QObject* context, std::function<void()> call) {
     QTimer::singleShot(0, context, std::move(call));
@@ -58,8 +61,13 @@ public:
             postToLoop(&context_, [this] { report(NoOutputDevice); });
             return;
         }
-        current_.reset(new OnePlay(fileName_, std::nullopt));
+        if (preparedPcm_ && preparedPcm_->path() == fileName_ && preparedPcm_->ready()) {
+            current_ = std::move(preparedPcm_);
+        } else {
+            current_.reset(new OnePlay(fileName_, std::nullopt));
+        }
         prepared_.reset();
+        preparedPcm_.reset();
         current_->attach({[this] { notify(); }, [this] { notify(); },
                           [this](const std::string& message) { report(message); }});
     }
@@ -82,6 +90,7 @@ public:
             return;
         }
         prepared_.reset(new OnePlay(path, std::nullopt));
+        preparedPcm_.reset(new PcmPlay(path, std::nullopt));
     }
 
 private:
@@ -99,7 +108,8 @@ private:
     QObject context_;
     QString fileName_;
     PlayPtr current_;
-    PlayPtr prepared_;
+    std::unique_ptr<OnePlay, LaterDeleter> prepared_;
+    PcmPtr preparedPcm_;
 };
 
 class QtWaveformOutput final : public WaveformOutput {
@@ -158,8 +168,14 @@ public:
             postToLoop(&context_, [this, message = *problem] { report(message); });
             return;
         }
-        current_.reset(new OnePlay(input_, device));
+        if (preparedPcm_ && preparedPcm_->path() == input_ && preparedDevice_ == deviceNumber_ &&
+            preparedPcm_->ready()) {
+            current_ = std::move(preparedPcm_);
+        } else {
+            current_.reset(new OnePlay(input_, device));
+        }
         prepared_.reset();
+        preparedPcm_.reset();
         current_->attach({[] {}, [this] { playing_ = false; },
                           [this](const std::string& message) {
                               playing_ = false;
@@ -186,6 +202,7 @@ public:
         if (!prepared_ || prepared_->path() != path || preparedDevice_ != number ||
             !prepared_->stillCurrent()) {
             prepared_.reset(new OnePlay(path, device));
+            preparedPcm_.reset(new PcmPlay(path, device));
             preparedDevice_ = number;
         }
     }
@@ -218,7 +235,8 @@ private:
     int deviceNumber_ = 0;
     bool playing_ = false;
     PlayPtr current_;
-    PlayPtr prepared_;
+    std::unique_ptr<OnePlay, LaterDeleter> prepared_;
+    PcmPtr preparedPcm_;
     int preparedDevice_ = 0;
 };
 

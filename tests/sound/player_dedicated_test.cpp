@@ -37,6 +37,24 @@ TEST_F(DedicatedPath, PlaysOnTheChosenCardOnlyAndOnceEvenForARepeatedBell) {
     EXPECT_EQ(log.lines, startLines(file));
 }
 
+TEST_F(DedicatedPath, APreparedSoundPlaysWholeOnTheChosenCardOnly) {
+    settings.SoundDeviceName = "Bell Speakers---bell_a";
+    for (const char* name : {"ahead.wav", "ahead.mp3"}) {
+        const std::string file = files().tone(name, 1.0);
+        SinkRecorder bellA("bell_a"), office("office");
+        bellA.start();
+        office.start();
+        player.prepare(bellSound(file));
+        QTest::qWait(1500);
+        ring(bellSound(file));
+        ASSERT_TRUE(waitIdle());
+        const SinkSound heard = bellA.finish();
+        EXPECT_NEAR(heard.audibleSeconds(), 1.0, 0.3) << name;
+        EXPECT_EQ(heard.bursts(), 1) << name;
+        EXPECT_TRUE(office.finish().silent()) << name;
+    }
+}
+
 TEST_F(DedicatedPath, WithoutANameTheStoredDeviceNumberIsUsed) {
     const std::string file = files().tone("number.wav", 0.8);
     sound::ListSoundDevices();

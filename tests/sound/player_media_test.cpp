@@ -90,20 +90,35 @@ TEST_F(MediaPlayerPath, RepeatedMp3LongerThanItsTimeIsCutOff) {
     EXPECT_LE(heard.audibleSeconds(), 3.5);
 }
 
-TEST_F(MediaPlayerPath, APreparedSoundIsSilentUntilItsStartAndThenPlays) {
-    const std::string file = files().tone("prepared.wav", 1.0);
+TEST_F(MediaPlayerPath, APreparedSoundIsSilentUntilItsStartThenPlaysWholeAndStops) {
+    for (const char* name : {"prepared.wav", "prepared.mp3"}) {
+        const std::string file = files().tone(name, 1.0);
+        log.lines.clear();
+        SinkRecorder office("office");
+        office.start();
+        player.prepare(bellSound(file));
+        QTest::qWait(1500);
+        EXPECT_EQ(player.state(), sound::PlayerState::Idle);
+        EXPECT_TRUE(log.lines.empty());
+        ring(bellSound(file));
+        ASSERT_TRUE(waitIdle());
+        const SinkSound heard = office.finish();
+        EXPECT_NEAR(heard.audibleSeconds(), 1.0, 0.3) << name;
+        EXPECT_EQ(heard.bursts(), 1) << name;
+        EXPECT_TRUE(display.ended());
+    }
+    // Stop works on a prepared sound too.
+    const std::string longer = files().tone("prepared-long.wav", 6.0);
     SinkRecorder office("office");
     office.start();
-    player.prepare(bellSound(file));
+    player.prepare(bellSound(longer));
+    QTest::qWait(1500);
+    ring(bellSound(longer));
     QTest::qWait(1000);
-    EXPECT_EQ(player.state(), sound::PlayerState::Idle);
-    EXPECT_TRUE(log.lines.empty());
-    ring(bellSound(file));
+    click(MediaButton::btStop, bellSound(longer));
     ASSERT_TRUE(waitIdle());
-    const SinkSound heard = office.finish();
-    EXPECT_NEAR(heard.audibleSeconds(), 1.0, 0.3);
-    EXPECT_EQ(heard.bursts(), 1);
-    EXPECT_TRUE(display.ended());
+    QTest::qWait(1000);
+    EXPECT_LT(office.finish().audibleSeconds(), 2.5);
 }
 
 } // namespace
