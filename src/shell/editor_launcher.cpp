@@ -1,6 +1,7 @@
 #include "shell/editor_launcher.h"
 
 #include "editors/bell_wizard_dialog.h"
+#include "editors/holidays_dialog.h"
 #include "shell/app_paths.h"
 #include "shell/message_boxes.h"
 
@@ -12,7 +13,7 @@ namespace {
 class ProgramEditors final : public EditorLauncher {
 public:
     bool bellWizardAvailable() const override { return true; }
-    bool holidaysAvailable() const override { return false; }
+    bool holidaysAvailable() const override { return true; }
     void openBellWizard(EditorHost& host) override {
         // The wizard's refusals appear at the wizard's own top-left corner.
         auto wizardBoxes = [](QWidget* wizard) -> std::unique_ptr<Messages> {
@@ -27,7 +28,14 @@ public:
                                         .loadList = host.LoadList},
                       host.mainWindow);
     }
-    void openHolidays(EditorHost&) override {}
+    void openHolidays(EditorHost& host) override {
+        // Each window's messages appear at that window's top-left corner.
+        auto windowBoxes = [](QWidget* window) -> std::unique_ptr<Messages> {
+            return std::make_unique<MessageBoxes>(window);
+        };
+        ShowHolidaysDialog(host.tables, host.scheduleClock, windowBoxes,
+                           {host.LoadEvents, host.LoadList}, host.mainWindow);
+    }
 };
 
 } // namespace

@@ -173,6 +173,24 @@ TEST_F(HolidaysDialog, OkPutsTheListIntoForceAtOnce) {
     EXPECT_TRUE(messages.warnings.empty());
 }
 
+TEST_F(HolidaysDialog, TheMainWindowsCommandRunsTheDialogModally) {
+    tables.gExList.ExEntry = {ExRec{}, exception(ExTypes::xWeekly, "Sundays")};
+    tables.gExList.ExCnt = 1;
+    whenModalOpens<Tfrmgexcept>([](Tfrmgexcept* dialog) {
+        child<QPushButton>(dialog, "btndexcept2")->click();
+        child<QPushButton>(dialog, "BitBtn1")->click();
+    });
+    ShowHolidaysDialog(
+        tables, clock,
+        [this](QWidget* w) {
+            return std::make_unique<test::WindowRecordingMessages>(messages, owners, w);
+        },
+        {[this] { calls.push_back("LoadEvents"); }, [this] { calls.push_back("LoadList"); }},
+        nullptr);
+    EXPECT_EQ(tables.gExList.ExCnt, 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"LoadEvents", "LoadList"}));
+}
+
 TEST_F(HolidaysDialog, DeleteRenumbersAndKeepsEachName) {
     tables.gExList.ExEntry = {ExRec{},
                               exception(ExTypes::xDaily, "One"),
