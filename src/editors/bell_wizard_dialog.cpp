@@ -6,6 +6,7 @@
 #include "core/schedule_builder.h"
 #include "spin_edit.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -107,6 +109,11 @@ TfrmAddBell::TfrmAddBell(BellWizardContext context, QWidget* mainWindow)
     connect(ui_.btnRemove, &QPushButton::clicked, this, &TfrmAddBell::btnRemoveClick);
     connect(ui_.PlannerCalendar2, &QCalendarWidget::clicked, this,
             &TfrmAddBell::PlannerCalendar2DaySelect);
+    // The calendar reports the second press of a double click as a double click rather than a
+    // click; it is a pick all the same, or the double-pick rule could never see it.
+    if (auto* days = ui_.PlannerCalendar2->findChild<QAbstractItemView*>()) {
+        days->viewport()->installEventFilter(this);
+    }
 
     showFlow();
     placeOver(mainWindow);
@@ -315,6 +322,18 @@ void TfrmAddBell::PlannerCalendar2DaySelect(const QDate& day) {
     if (dates_.pickDay(fromQDate(day))) {
         showDates();
     }
+}
+
+bool TfrmAddBell::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        auto* days = ui_.PlannerCalendar2->findChild<QAbstractItemView*>();
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (days != nullptr && watched == days->viewport() && mouse->button() == Qt::LeftButton &&
+            days->indexAt(mouse->position().toPoint()) == days->currentIndex()) {
+            PlannerCalendar2DaySelect(ui_.PlannerCalendar2->selectedDate());
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmAddBell::finish() {

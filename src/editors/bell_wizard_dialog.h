@@ -47,6 +47,9 @@ public:
 
     const BellWizardFlow& flow() const { return flow_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void btnNextClick();
     void btnPreviousClick();

@@ -6,6 +6,7 @@
 #include "support/fake_clock.h"
 #include "support/recording_messages.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -780,14 +782,32 @@ TEST(BellWizardDialog, TheDateListAddsRemovesAndTakesDoublePicks) {
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->text(), "5/5/2026");
 
-    // Two picks of one day within 0.432 seconds add it.
-    emit calendar->clicked(qdate(2026, 5, 9));
-    rig.clock.setLocal(wizardNow() + 0.3 / 86400.0);
-    emit calendar->clicked(qdate(2026, 5, 9));
+    // A mouse double click on a day: two picks within 0.432 seconds add it. Qt reports the
+    // second press as a double click, not as a click.
+    auto* days = calendar->findChild<QAbstractItemView*>();
+    ASSERT_NE(days, nullptr);
+    auto doubleClick = [&](QDate day, double secondsBetween) {
+        calendar->setSelectedDate(day);
+        const QPointF at = days->visualRect(days->currentIndex()).center();
+        auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
+            QMouseEvent event(type, at, days->viewport()->mapToGlobal(at), Qt::LeftButton, held,
+                              Qt::NoModifier);
+            QApplication::sendEvent(days->viewport(), &event);
+        };
+        send(QEvent::MouseButtonPress, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
+        rig.clock.setLocal(rig.clock.now() + secondsBetween / 86400.0);
+        send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
+        rig.clock.setLocal(rig.clock.now() + 5.0 / 86400.0);
+    };
+    doubleClick(qdate(2026, 5, 9), 0.3);
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->item(1)->text(), "5/9/2026");
-    // A calendar double click as such adds nothing.
-    emit calendar->activated(qdate(2026, 5, 10));
+    doubleClick(qdate(2026, 5, 10), 0.5); // too slow
+    EXPECT_EQ(list->count(), 2);
+    // A single click adds nothing.
+    emit calendar->clicked(qdate(2026, 5, 11));
     EXPECT_EQ(list->count(), 2);
 }
 
