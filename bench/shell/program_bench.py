@@ -184,9 +184,10 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build", nargs="?", default=os.environ.get("TINTORA_BUILD_DIR", os.path.join(TOP, "build")))
     parser.add_argument("--bells", type=int, default=36)
-    parser.add_argument("--gap", type=float, default=2.5)
+    parser.add_argument("--gap", type=int, default=3)  # whole seconds, as the bell file stores them
     parser.add_argument("--idle", type=float, default=60)
     args = parser.parse_args()
+    sys.stdout.reconfigure(line_buffering=True)
     program = os.path.join(args.build, "src", "shell", "tintora")
     if not os.access(program, os.X_OK):
         sys.exit(f"no program at {program}: build first")
