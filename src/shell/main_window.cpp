@@ -8,13 +8,10 @@
 #include "shell/atomic_clock_page.h"
 #include "shell/message_boxes.h"
 #include "shell/web_addresses.h"
-#include "shell/welcome_window.h"
 #include "shell/window_placement.h"
 #include "sound/soundcard.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -29,7 +26,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <malloc.h>
 
 // The icons live in this static library; its resources must be registered by hand.
 static void initShellResources() {
@@ -56,11 +52,6 @@ QIcon repeatIcon(AlarmRepTypes endType) {
 
 QTableWidgetItem* textItem(const std::string& text) {
     return new QTableWidgetItem(QString::fromStdString(text));
-}
-
-// After a hidden start or a hide: give freed memory back to the system.
-void TrimWorkingSet() {
-    malloc_trim(0);
 }
 
 } // namespace
@@ -443,229 +434,11 @@ void TfrmMain::InspectorBar1ItemClick(int index) {
     }
 }
 
-// ---- Timers ----------------------------------------------------------------------------------
-
-void TfrmMain::Timer1Timer() {
-    lblTime->setText(
-        QString::fromStdString(formatDateTime(processFormats().longTimeFormat, clock_.now())));
-}
-
-void TfrmMain::Timer2Timer() {
-    Timer2->stop();
-    TfrmStartFirst welcome(this);
-    welcome.exec();
-    LoadList();
-    LoadEvents();
-}
-
-void TfrmMain::AlarmCheckTimer() {
-    AlarmCheck->stop();
-    AlarmPrecise->stop();
-    // The tick always switches its timer back on, whatever happens while it fires.
-    struct SwitchBackOn {
-        TfrmMain& window;
-        ~SwitchBackOn() {
-            window.AlarmCheck->start();
-            window.armPreciseCheck();
-        }
-    } switchBackOn{*this};
-    trigger_.tick();
-}
-
-void TfrmMain::armPreciseCheck() {
-    if (!AlarmCheck->isActive()) {
-        return;
-    }
-    const std::optional<std::int64_t> wait = trigger_.millisUntilFirstDue();
-    if (!wait || *wait > AlarmCheck->remainingTime()) {
-        AlarmPrecise->stop();
-        return;
-    }
-    AlarmPrecise->start(static_cast<int>(std::max<std::int64_t>(0, *wait)));
-}
-
-// ---- Showing, hiding and ending ---------------------------------------------------------------
-
-void TfrmMain::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (ctx_.FirstRun) {
-        ctx_.FirstRun = false;
-        Timer2->start();
-    }
-    if (!AlarmCheck->isActive()) {
-        AlarmCheck->start();
-        armPreciseCheck();
-    }
-}
-
-void TfrmMain::startHidden() {
-    ctx_.ShownCount = 0;
-    STFix->start();
-}
-
-void TfrmMain::STFixTimer() {
-    STFix->stop();
-    // Shown once without ever reaching the screen: the show handler starts the trigger (and a
-    // first run's welcome window), then the window goes back into hiding.
-    setAttribute(Qt::WA_DontShowOnScreen, true);
-    showNormal();
-    if (ctx_.ShownCount == 0) {
-        TrimWorkingSet();
-    }
-    hide();
-    setAttribute(Qt::WA_DontShowOnScreen, false);
-}
-
-void TfrmMain::showRestored() {
-    if (isMinimized()) {
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-    }
-    show();
-    raise();
-    activateWindow();
-}
-
-void TfrmMain::Details1Click() {
-    showRestored();
-    ctx_.ShownCount += 1;
-}
-
-void TfrmMain::RestoreRequested() {
-    if (ctx_.Exiting) {
-        return;
-    }
-    if (isVisible()) {
-        ctx_.ShownCount += 1;
-    }
-    showRestored();
-}
-
-void TfrmMain::CloseRequested() {
-    if (ctx_.Exiting) {
-        return;
-    }
-    ctx_.AllowClose = true;
-    close();
-}
-
-void TfrmMain::recordCloseAndSave() {
-    WindowState state = WindowState::Normal;
-    if (isMinimized()) {
-        state = WindowState::Minimised;
-    } else if (isMaximized()) {
-        state = WindowState::Maximised;
-    }
-    const QRect frame = frameGeometry();
-    const WindowBounds bounds{frame.left(), frame.top(), width(), height()};
-    if (RecordWindowClose(ctx_.settings, state, bounds)) {
-        SaveSettings(ctx_.settings, *ctx_.userRegistry);
-    }
-}
-
-void TfrmMain::hideToTray() {
-    ctx_.ShownCount -= 1;
-    hide();
-    if (ctx_.ShownCount == 0) {
-        TrimWorkingSet();
-    }
-}
-
-void TfrmMain::closeEvent(QCloseEvent* event) {
-    recordCloseAndSave();
-    if (!ctx_.AllowClose) {
-        event->ignore();
-        hideToTray();
-        return;
-    }
-    event->accept();
-    QCoreApplication::quit();
-}
-
-void TfrmMain::Exit1Click() {
-    ctx_.Exiting = true;
-    const QRect frame = frameGeometry();
-    RecordWindowExit(ctx_.settings, WindowBounds{frame.left(), frame.top(), width(), height()});
-    SaveSettings(ctx_.settings, *ctx_.userRegistry);
-    QCoreApplication::quit();
-}
-
-void TfrmMain::QueryEndSession() {
-    if (isVisible()) {
-        close(); // AllowClose is still false: records the placement and hides
-    } else {
-        recordCloseAndSave();
-    }
-    ctx_.AllowClose = true;
-    for (QTimer* timer : {Timer1, Timer2, AlarmCheck, AlarmPrecise}) {
-        timer->stop();
-    }
-    clockPage_->stopSynchTimer();
-}
-
-void TfrmMain::commitDataRequest(QSessionManager& manager) {
-    QueryEndSession();
-    manager.release();
-}
-
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == grAlarms || watched == grEvents) && event->type() == QEvent::Resize) {
         layoutEmptyListPanels();
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-// ---- The bell display and the trigger's view ---------------------------------------------------
-
-void TfrmMain::setMediaPlayer1Buttons(sound::PlayerButtons buttons) {
-    MediaPlayer1->setEnabled(buttons == sound::PlayerButtons::StopOnly);
-}
-
-void TfrmMain::setMediaPlayer1Visible(bool visible) {
-    MediaPlayer1->setVisible(visible);
-}
-
-void TfrmMain::setLabel12Left(int left) {
-    Label12->move(left, Label12->y());
-}
-
-void TfrmMain::setLabel12Caption(const std::string& caption) {
-    Label12->setText(QString::fromStdString(caption));
-}
-
-void TfrmMain::setStatusPanel2(const std::string& text) {
-    StatusPanel2->setText(QString::fromStdString(text));
-}
-
-bool TfrmMain::bellActive() const {
-    // isHidden, not isVisible: the stop control counts as shown while the window is hidden.
-    return !MediaPlayer1->isHidden();
-}
-
-void TfrmMain::showStatus(const std::string& text) {
-    Label12->setText(QString::fromStdString(text));
-}
-
-void TfrmMain::handOver(std::int32_t bellNumber) {
-    scalarm_ = bellNumber;
-    setLabel12Left(42);
-    Label12->setText(QStringLiteral("Press button to stop active bell"));
-    MediaPlayer1->show();
-    bool DoDefault = false;
-    player_->MediaPlayer1Click(sound::MediaButton::btPlay,
-                               ctx_.tables.Alarms[static_cast<std::size_t>(bellNumber)].mu,
-                               DoDefault);
-}
-
-void TfrmMain::handOverFailed(std::int32_t, const std::string& reason) {
-    log_.WriteLog("Error playing sound: " + reason);
-}
-
-void TfrmMain::scheduleRebuilt() {
-    LoadEvents();
-}
-
-void TfrmMain::prepare(std::int32_t bellNumber) {
-    player_->prepare(ctx_.tables.Alarms[static_cast<std::size_t>(bellNumber)].mu);
 }
 
 } // namespace tintora
