@@ -15,7 +15,7 @@ packages=(
     gstreamer1.0-pulseaudio gstreamer1.0-libav qt6-qpa-plugins
     # test fixtures: private sound server, NTP server, display, sound files
     pulseaudio pulseaudio-utils sox libsox-fmt-mp3 chrony xvfb x11-utils openbox
-    dbus-x11 xdotool imagemagick trayer lame
+    dbus-x11 at-spi2-core xdotool imagemagick trayer lame python3
 )
 
 missing=()
