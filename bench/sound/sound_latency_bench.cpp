@@ -84,9 +84,14 @@ private:
     qint64 onsetNs_ = -1;
 };
 
-class NullLog final : public LogSink {
+// Failures are shown; the start lines are not.
+class FailureLog final : public LogSink {
 public:
-    void WriteLog(const std::string&) override {}
+    void WriteLog(const std::string& text) override {
+        if (text.rfind("Playing scheduled event", 0) != 0) {
+            std::fprintf(stderr, "player: %s\n", text.c_str());
+        }
+    }
 };
 
 class NullDisplay final : public sound::BellDisplay {
@@ -101,7 +106,7 @@ public:
 struct Fixture {
     QTemporaryDir dir;
     std::string wav, mp3;
-    NullLog log;
+    FailureLog log;
     NullDisplay display;
     sound::SoundSettings settings;
     std::unique_ptr<sound::AudioBackend> backend;
@@ -153,6 +158,10 @@ double ringOnce(Path path, bool prepared) {
     bool doDefault = true;
     fx->player->MediaPlayer1Click(sound::MediaButton::btPlay, sound, doDefault);
     const bool heard = waitFor([&] { return probe.onsetNs() >= 0; }, 5000);
+    if (!heard) {
+        std::fprintf(stderr, "no sound after 5 s; player state %d\n",
+                     static_cast<int>(fx->player->state()));
+    }
     waitFor(
         [] {
             return fx->player->state() == sound::PlayerState::Idle && !fx->player->timersActive();
