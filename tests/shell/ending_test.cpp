@@ -67,6 +67,15 @@ TEST_F(EndingTest, ExitSavesTheBoundsEvenWhileHidden) {
     EXPECT_FALSE(window().isVisible());
 }
 
+TEST_F(EndingTest, ClosedMaximisedThenExitedReopensMaximised) {
+    window().showMaximized();
+    window().close();
+    window().Exit1Click();
+    program.reset();
+    start();
+    EXPECT_TRUE(window().windowState() & Qt::WindowMaximized);
+}
+
 TEST_F(EndingTest, ATerminationRequestReallyCloses) {
     window().close();
     window().CloseRequested();
