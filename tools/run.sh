@@ -5,7 +5,4 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/deps.sh"
 "$top/tools/build.sh"
 build=${TINTORA_BUILD_DIR:-$top/build}
-if [ -x "$build/src/shell/tintora" ]; then
-    exec "$build/src/shell/tintora" "$@"
-fi
-exec "$build/src/cli/tintora-cli" --help
+exec "$build/bin/tintora" "$@"

@@ -5,7 +5,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-${TINTORA_BUILD_DIR:-$top/build}}
-program=$build/src/shell/tintora
+program=$build/bin/tintora
 sandbox=$top/tests/fixtures/gui-sandbox
 [ -x "$program" ] || { echo "no program at $program: build first" >&2; exit 1; }
 

@@ -1,6 +1,8 @@
 #include "shell/startup.h"
 
 #include "core/bell_file.h"
+#include "core/damaged_copy.h"
+#include "shell/bundled_sounds.h"
 #include "shell/message_boxes.h"
 #include "shell/settings.h"
 
@@ -22,6 +24,23 @@ char separatorIn(const QString& format, const QString& fieldLetters, char fallba
     }
     return fallback;
 }
+
+// Counts the warnings it passes on, so start-up knows the bell file was not read cleanly.
+class CountingMessages final : public Messages {
+public:
+    explicit CountingMessages(Messages& inner) : inner_(inner) {}
+    void warning(const std::string& text) override {
+        ++warnings;
+        inner_.warning(text);
+    }
+    void information(const std::string& text) override { inner_.information(text); }
+    bool confirm(const std::string& text) override { return inner_.confirm(text); }
+
+    int warnings = 0;
+
+private:
+    Messages& inner_;
+};
 
 } // namespace
 
@@ -71,10 +90,19 @@ Program::Program(const StartupInputs& inputs, const MainWindowServices& services
 
     MessageBoxes boxes(nullptr);
     loadBellFile(services.messages ? *services.messages : boxes);
+    const std::string soundsProblem = provisionBundledSounds(
+        context_.appDir,
+        bundledSoundsDir(std::filesystem::path(inputs.executablePath).parent_path().string()));
 
     window_ = std::make_unique<TfrmMain>(context_, services);
-    if (!userRegistry_.problem().empty()) {
-        window_->log().WriteLog(userRegistry_.problem());
+    for (const std::string& problem : {userRegistry_.problem(), bellFileProblem_}) {
+        if (!problem.empty()) {
+            window_->log().WriteLog(problem);
+        }
+    }
+    if (!soundsProblem.empty()) {
+        window_->log().WriteLog("Bell sounds not copied to " + context_.appDir + "sounds: " +
+                                soundsProblem);
     }
     if (isHiddenStart(inputs.arguments)) {
         window_->startHidden();
@@ -95,7 +123,15 @@ void Program::loadBellFile(Messages& messages) {
         WriteBellFile(tables.BellFilePath, tables, messages);
         return;
     }
-    const int result = ReadBellFile(tables.BellFilePath, tables, messages);
+    CountingMessages counted(messages);
+    const int result = ReadBellFile(tables.BellFilePath, tables, counted);
+    if (result == 255 || (result == 0 && counted.warnings > 0)) {
+        // The next change rewrites the file from what could be read: keep the original.
+        const std::string copy = keepCopyOfDamagedFile(tables.BellFilePath);
+        bellFileProblem_ = "Bell file " + tables.BellFilePath + " was not read cleanly; " +
+                           (copy.empty() ? "no copy of it could be kept"
+                                         : "its original is kept as " + copy);
+    }
     if (result != 0) {
         // Unreadable: run without bells and leave the file as it is.
         const std::string path = tables.BellFilePath;

@@ -45,6 +45,7 @@ public:
 private:
     void loadBellFile(Messages& messages);
 
+    std::string bellFileProblem_; // logged once logging has started
     RegistryStore userRegistry_;
     RegistryStore machineRegistry_;
     ShellContext context_;

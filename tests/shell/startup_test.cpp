@@ -54,7 +54,29 @@ TEST_F(MainWindowTest, AnUnreadableBellFileLeavesNoBellsAndTheFileUntouched) {
     EXPECT_FALSE(messages.warnings.empty());
     EXPECT_FALSE(program->context().FirstRun);
     EXPECT_FALSE(find<QLabel>("pnNoAlarms")->isHidden());
+    EXPECT_EQ(readFile(bellFile() + ".bad"), "not a bell file\r\n");
+    EXPECT_NE(logText().find("its original is kept as " + bellFile() + ".bad"), std::string::npos);
     (void)window;
+}
+
+TEST_F(MainWindowTest, ABellFileReadWithWarningsKeepsItsOriginalBeforeItIsRewritten) {
+    writeBells({daily(1, encodeDate(2025, 1, 1), encodeTime(8, 0, 0))});
+    std::string damaged = readFile(bellFile());
+    damaged.replace(damaged.find("AlStartDate=1/1/2025"), 20, "AlStartDate=banana");
+    writeFile(bellFile(), damaged);
+
+    TfrmMain& window = start();
+    EXPECT_EQ(program->context().tables.AlarmCount, 1);
+    ASSERT_EQ(messages.warnings, std::vector<std::string>{"Error converting date value: banana"});
+    window.grAlarmsCheckClick(1, true); // rewrites the file from what was read
+    EXPECT_EQ(readFile(bellFile()).find("banana"), std::string::npos);
+    EXPECT_EQ(readFile(bellFile() + ".bad"), damaged);
+}
+
+TEST_F(MainWindowTest, ACleanBellFileGetsNoCopy) {
+    writeBells({daily(1, encodeDate(2025, 1, 1), encodeTime(8, 0, 0))});
+    start();
+    EXPECT_FALSE(std::filesystem::exists(bellFile() + ".bad"));
 }
 
 TEST_F(MainWindowTest, DayFirstLocaleShowsDayFirstStatusButKeepsTheFileMonthFirst) {

@@ -1,0 +1,39 @@
+#include "core/damaged_copy.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace tintora {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contentOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(DamagedCopy, KeepsEveryCopyUnderTheFirstFreeName) {
+    char pattern[] = "/tmp/tintora-damaged-XXXXXX";
+    const fs::path dir = mkdtemp(pattern);
+    const fs::path file = dir / "tnfile.ini";
+    std::ofstream(file, std::ios::binary) << "first\r\n\x01\x02";
+    EXPECT_EQ(keepCopyOfDamagedFile(file.string()), file.string() + ".bad");
+    std::ofstream(file, std::ios::binary) << "second";
+    EXPECT_EQ(keepCopyOfDamagedFile(file.string()), file.string() + ".bad.2");
+
+    EXPECT_EQ(contentOf(file.string() + ".bad"), "first\r\n\x01\x02");
+    EXPECT_EQ(contentOf(file.string() + ".bad.2"), "second");
+    EXPECT_EQ(contentOf(file), "second");
+    fs::remove_all(dir);
+}
+
+TEST(DamagedCopy, NothingToCopyGivesNoName) {
+    EXPECT_EQ(keepCopyOfDamagedFile("/nonexistent/tnfile.ini"), "");
+}
+
+} // namespace
+} // namespace tintora
