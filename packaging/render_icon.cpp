@@ -2,12 +2,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
-
 #include <cstdio>
 
 // Renders the program's SVG icon to a square PNG: render_icon IN.svg SIZE OUT.png
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 4) {
         std::fputs("usage: render_icon IN.svg SIZE OUT.png\n", stderr);
         return 2;

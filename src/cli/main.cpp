@@ -33,8 +33,7 @@ const Command commands[] = {
      "reply came, 2 on a name or socket error."},
 };
 
-bool asksForHelp(int argc, char** argv)
-{
+bool asksForHelp(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             return true;
@@ -43,9 +42,9 @@ bool asksForHelp(int argc, char** argv)
     return false;
 }
 
-void printUsage(std::FILE* to)
-{
-    std::fputs("Usage: tintora-cli COMMAND [ARGS]\n       tintora-cli --version\n\nCommands:\n", to);
+void printUsage(std::FILE* to) {
+    std::fputs("Usage: tintora-cli COMMAND [ARGS]\n       tintora-cli --version\n\nCommands:\n",
+               to);
     for (const Command& c : commands) {
         std::fprintf(to, "  tintora-cli %s\n", c.synopsis);
     }
@@ -54,8 +53,7 @@ void printUsage(std::FILE* to)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 2) {
         printUsage(stderr);
         return 2;

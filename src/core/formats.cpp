@@ -11,13 +11,11 @@ namespace {
 
 FormatSettings g_processFormats;
 
-char lower(char c)
-{
+char lower(char c) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
-bool startsWithNoCase(std::string_view text, std::size_t pos, std::string_view prefix)
-{
+bool startsWithNoCase(std::string_view text, std::size_t pos, std::string_view prefix) {
     if (text.size() - pos < prefix.size()) {
         return false;
     }
@@ -29,15 +27,13 @@ bool startsWithNoCase(std::string_view text, std::size_t pos, std::string_view p
     return true;
 }
 
-std::string padded(int value, int width)
-{
+std::string padded(int value, int width) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%0*d", width, value);
     return buffer;
 }
 
-bool usesTwelveHourClock(std::string_view format)
-{
+bool usesTwelveHourClock(std::string_view format) {
     for (std::size_t i = 0; i < format.size(); ++i) {
         if (startsWithNoCase(format, i, "am/pm") || startsWithNoCase(format, i, "a/p") ||
             startsWithNoCase(format, i, "ampm")) {
@@ -47,8 +43,7 @@ bool usesTwelveHourClock(std::string_view format)
     return false;
 }
 
-bool isAllLower(std::string_view text)
-{
+bool isAllLower(std::string_view text) {
     for (char c : text) {
         if (std::isupper(static_cast<unsigned char>(c))) {
             return false;
@@ -59,8 +54,7 @@ bool isAllLower(std::string_view text)
 
 // Appends the formatted value; `c` expands to other formats, hence the recursion.
 void appendFormatted(std::string& out, std::string_view format, TDateTime value,
-                     const FormatSettings& fs)
-{
+                     const FormatSettings& fs) {
     const DateParts date = decodeDate(value);
     const TimeParts time = decodeTime(value);
     const bool twelveHour = usesTwelveHourClock(format);
@@ -189,8 +183,7 @@ void appendFormatted(std::string& out, std::string_view format, TDateTime value,
     }
 }
 
-std::string_view trimmed(std::string_view text)
-{
+std::string_view trimmed(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) {
         text.remove_prefix(1);
     }
@@ -201,8 +194,8 @@ std::string_view trimmed(std::string_view text)
 }
 
 // A run of 1..9 digits at pos; advances pos past it.
-std::optional<int> scanNumber(std::string_view text, std::size_t& pos, std::size_t* digits = nullptr)
-{
+std::optional<int> scanNumber(std::string_view text, std::size_t& pos,
+                              std::size_t* digits = nullptr) {
     std::size_t start = pos;
     int value = 0;
     while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])) &&
@@ -210,7 +203,8 @@ std::optional<int> scanNumber(std::string_view text, std::size_t& pos, std::size
         value = value * 10 + (text[pos] - '0');
         ++pos;
     }
-    if (pos == start || (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])))) {
+    if (pos == start ||
+        (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])))) {
         return std::nullopt;
     }
     if (digits != nullptr) {
@@ -219,16 +213,14 @@ std::optional<int> scanNumber(std::string_view text, std::size_t& pos, std::size
     return value;
 }
 
-void skipSpaces(std::string_view text, std::size_t& pos)
-{
+void skipSpaces(std::string_view text, std::size_t& pos) {
     while (pos < text.size() && text[pos] == ' ') {
         ++pos;
     }
 }
 
 // 0 for AM, 12 for PM, nullopt when no marker stands at pos.
-std::optional<int> scanMarker(std::string_view text, std::size_t& pos, const FormatSettings& fs)
-{
+std::optional<int> scanMarker(std::string_view text, std::size_t& pos, const FormatSettings& fs) {
     const std::string_view markers[4][2] = {
         {"AM", "PM"}, {fs.timeAMString, fs.timePMString}, {"A", "P"}, {"", ""}};
     for (const auto& pair : markers) {
@@ -245,8 +237,7 @@ std::optional<int> scanMarker(std::string_view text, std::size_t& pos, const For
 
 } // namespace
 
-FormatSettings programFormatSettings(const UserLocaleFormats& user)
-{
+FormatSettings programFormatSettings(const UserLocaleFormats& user) {
     FormatSettings fs;
     fs.shortDateFormat = "M/d/yyyy";
     fs.dateSeparator = '/';
@@ -258,46 +249,38 @@ FormatSettings programFormatSettings(const UserLocaleFormats& user)
     return fs;
 }
 
-bool monthFirst(const UserLocaleFormats& user)
-{
+bool monthFirst(const UserLocaleFormats& user) {
     return !user.shortDateFormat.empty() && lower(user.shortDateFormat.front()) == 'm';
 }
 
-const FormatSettings& processFormats()
-{
+const FormatSettings& processFormats() {
     return g_processFormats;
 }
 
-void installProcessFormats(const FormatSettings& settings)
-{
+void installProcessFormats(const FormatSettings& settings) {
     g_processFormats = settings;
 }
 
 std::string formatDateTime(const std::string& format, TDateTime value,
-                           const FormatSettings& settings)
-{
+                           const FormatSettings& settings) {
     std::string out;
     appendFormatted(out, format, value, settings);
     return out;
 }
 
-std::string dateTimeToStr(TDateTime value, const FormatSettings& settings)
-{
+std::string dateTimeToStr(TDateTime value, const FormatSettings& settings) {
     return formatDateTime("c", value, settings);
 }
 
-std::string dateToStr(TDateTime value, const FormatSettings& settings)
-{
+std::string dateToStr(TDateTime value, const FormatSettings& settings) {
     return formatDateTime(settings.shortDateFormat, value, settings);
 }
 
-std::string timeToStr(TDateTime value, const FormatSettings& settings)
-{
+std::string timeToStr(TDateTime value, const FormatSettings& settings) {
     return formatDateTime(settings.longTimeFormat, value, settings);
 }
 
-std::optional<TDateTime> strToDate(const std::string& text, const FormatSettings& settings)
-{
+std::optional<TDateTime> strToDate(const std::string& text, const FormatSettings& settings) {
     // The order of day, month and year is the order of their first letters in the format.
     std::vector<char> order;
     for (char c : settings.shortDateFormat) {
@@ -346,8 +329,7 @@ std::optional<TDateTime> strToDate(const std::string& text, const FormatSettings
     return tryEncodeDate(year, month, day);
 }
 
-std::optional<TDateTime> strToTime(const std::string& text, const FormatSettings& settings)
-{
+std::optional<TDateTime> strToTime(const std::string& text, const FormatSettings& settings) {
     const std::string_view s = trimmed(text);
     std::size_t pos = 0;
     std::optional<int> marker = scanMarker(s, pos, settings);
@@ -394,8 +376,7 @@ std::optional<TDateTime> strToTime(const std::string& text, const FormatSettings
     return tryEncodeTime(hour, fields[1], fields[2], msec);
 }
 
-std::optional<TDateTime> strToDateTime(const std::string& text, const FormatSettings& settings)
-{
+std::optional<TDateTime> strToDateTime(const std::string& text, const FormatSettings& settings) {
     const std::string_view s = trimmed(text);
     if (s.find(settings.dateSeparator) == std::string_view::npos) {
         return strToTime(std::string(s), settings);

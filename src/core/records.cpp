@@ -4,8 +4,7 @@
 
 namespace tintora {
 
-void BellTables::deleteBell(std::int32_t n)
-{
+void BellTables::deleteBell(std::int32_t n) {
     if (n < 1 || n > AlarmCount || static_cast<std::size_t>(AlarmCount) >= Alarms.size()) {
         return;
     }
@@ -16,8 +15,7 @@ void BellTables::deleteBell(std::int32_t n)
     --AlarmCount;
 }
 
-void BellTables::growForNewBell()
-{
+void BellTables::growForNewBell() {
     Alarms.resize(static_cast<std::size_t>(AlarmCount) + 2);
 }
 

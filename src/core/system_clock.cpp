@@ -6,21 +6,18 @@
 namespace tintora {
 namespace {
 
-TDateTime fromUnixMillis(std::int64_t unixMillis)
-{
+TDateTime fromUnixMillis(std::int64_t unixMillis) {
     return fromMillis(unixMillis + UnixEpochDay * MillisPerDay);
 }
 
-std::int64_t unixMillisNow()
-{
+std::int64_t unixMillisNow() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
 } // namespace
 
-TDateTime SystemClock::now() const
-{
+TDateTime SystemClock::now() const {
     const std::int64_t utc = unixMillisNow();
     const std::time_t seconds = static_cast<std::time_t>(utc / 1000);
     std::tm local{};
@@ -28,8 +25,7 @@ TDateTime SystemClock::now() const
     return fromUnixMillis(utc + static_cast<std::int64_t>(local.tm_gmtoff) * 1000);
 }
 
-TDateTime SystemClock::utcNow() const
-{
+TDateTime SystemClock::utcNow() const {
     return fromUnixMillis(unixMillisNow());
 }
 

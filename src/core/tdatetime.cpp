@@ -7,8 +7,7 @@ namespace tintora {
 namespace {
 
 // Days since 1 January 1970 of a proleptic Gregorian date (H. Hinnant's algorithm).
-std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d)
-{
+std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
     y -= m <= 2 ? 1 : 0;
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
     const auto yoe = static_cast<unsigned>(y - era * 400);
@@ -17,8 +16,7 @@ std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d)
     return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
 
-DateParts civilFromDays(std::int64_t z)
-{
+DateParts civilFromDays(std::int64_t z) {
     z += 719468;
     const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
     const auto doe = static_cast<unsigned>(z - era * 146097);
@@ -37,8 +35,7 @@ struct Split {
     std::int64_t msOfDay;
 };
 
-Split split(TDateTime value)
-{
+Split split(TDateTime value) {
     const std::int64_t ms = toMillis(value);
     std::int64_t days = ms / MillisPerDay;
     std::int64_t rest = ms % MillisPerDay;
@@ -51,13 +48,11 @@ Split split(TDateTime value)
 
 } // namespace
 
-bool isLeapYear(int year)
-{
+bool isLeapYear(int year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
-int daysInMonth(int year, int month)
-{
+int daysInMonth(int year, int month) {
     static constexpr int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12) {
         return 0;
@@ -65,20 +60,18 @@ int daysInMonth(int year, int month)
     return month == 2 && isLeapYear(year) ? 29 : lengths[month - 1];
 }
 
-std::optional<TDateTime> tryEncodeDate(int year, int month, int day)
-{
+std::optional<TDateTime> tryEncodeDate(int year, int month, int day) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
         day > daysInMonth(year, month)) {
         return std::nullopt;
     }
-    const std::int64_t days = daysFromCivil(year, static_cast<unsigned>(month),
-                                            static_cast<unsigned>(day)) +
-                              UnixEpochDay;
+    const std::int64_t days =
+        daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
+        UnixEpochDay;
     return static_cast<TDateTime>(days);
 }
 
-std::optional<TDateTime> tryEncodeTime(int hour, int minute, int second, int msec)
-{
+std::optional<TDateTime> tryEncodeTime(int hour, int minute, int second, int msec) {
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 ||
         msec < 0 || msec > 999) {
         return std::nullopt;
@@ -87,23 +80,19 @@ std::optional<TDateTime> tryEncodeTime(int hour, int minute, int second, int mse
     return static_cast<TDateTime>(ms) / static_cast<TDateTime>(MillisPerDay);
 }
 
-TDateTime encodeDate(int year, int month, int day)
-{
+TDateTime encodeDate(int year, int month, int day) {
     return tryEncodeDate(year, month, day).value_or(0.0);
 }
 
-TDateTime encodeTime(int hour, int minute, int second, int msec)
-{
+TDateTime encodeTime(int hour, int minute, int second, int msec) {
     return tryEncodeTime(hour, minute, second, msec).value_or(0.0);
 }
 
-DateParts decodeDate(TDateTime value)
-{
+DateParts decodeDate(TDateTime value) {
     return civilFromDays(split(value).days - UnixEpochDay);
 }
 
-TimeParts decodeTime(TDateTime value)
-{
+TimeParts decodeTime(TDateTime value) {
     std::int64_t ms = split(value).msOfDay;
     TimeParts t;
     t.msec = static_cast<int>(ms % 1000);
@@ -115,45 +104,39 @@ TimeParts decodeTime(TDateTime value)
     return t;
 }
 
-TDateTime dateOf(TDateTime value)
-{
+TDateTime dateOf(TDateTime value) {
     return static_cast<TDateTime>(split(value).days);
 }
 
-TDateTime timeOf(TDateTime value)
-{
+TDateTime timeOf(TDateTime value) {
     return static_cast<TDateTime>(split(value).msOfDay) / static_cast<TDateTime>(MillisPerDay);
 }
 
-TDateTime combineDateTime(TDateTime date, TDateTime time)
-{
+TDateTime combineDateTime(TDateTime date, TDateTime time) {
     return fromMillis(split(date).days * MillisPerDay + split(time).msOfDay);
 }
 
-int dayOfWeek(TDateTime value)
-{
+int dayOfWeek(TDateTime value) {
     // Day 0 (30 December 1899) was a Saturday.
     const std::int64_t days = split(value).days;
     const std::int64_t w = ((days + 6) % 7 + 7) % 7; // 0 = Sunday
     return static_cast<int>(w) + 1;
 }
 
-TDateTime incMonth(TDateTime value, int months)
-{
+TDateTime incMonth(TDateTime value, int months) {
     const Split s = split(value);
     const DateParts d = civilFromDays(s.days - UnixEpochDay);
     const std::int64_t monthIndex = static_cast<std::int64_t>(d.year) * 12 + (d.month - 1) + months;
     const int year = static_cast<int>(monthIndex >= 0 ? monthIndex / 12 : (monthIndex - 11) / 12);
     const int month = static_cast<int>(monthIndex - static_cast<std::int64_t>(year) * 12) + 1;
     const int day = std::min(d.day, daysInMonth(year, month));
-    const std::int64_t days = daysFromCivil(year, static_cast<unsigned>(month),
-                                            static_cast<unsigned>(day)) +
-                              UnixEpochDay;
+    const std::int64_t days =
+        daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
+        UnixEpochDay;
     return fromMillis(days * MillisPerDay + s.msOfDay);
 }
 
-std::int64_t toMillis(TDateTime value)
-{
+std::int64_t toMillis(TDateTime value) {
     // Whole part toward zero; the fraction is the time of day on either side of day 0.
     const double whole = std::trunc(value);
     const double fraction = std::fabs(value - whole);
@@ -162,8 +145,7 @@ std::int64_t toMillis(TDateTime value)
     return days * MillisPerDay + ms;
 }
 
-TDateTime fromMillis(std::int64_t millis)
-{
+TDateTime fromMillis(std::int64_t millis) {
     std::int64_t days = millis / MillisPerDay;
     std::int64_t rest = millis % MillisPerDay;
     if (rest < 0) {

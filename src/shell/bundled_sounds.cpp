@@ -7,15 +7,13 @@ namespace tintora {
 
 namespace fs = std::filesystem;
 
-std::string bundledSoundsDir(const std::string& executableDir)
-{
+std::string bundledSoundsDir(const std::string& executableDir) {
     return (fs::path(executableDir) / ".." / "share" / "tintora" / "sounds")
         .lexically_normal()
         .string();
 }
 
-std::string provisionBundledSounds(const std::string& appDir, const std::string& bundledDir)
-{
+std::string provisionBundledSounds(const std::string& appDir, const std::string& bundledDir) {
     std::error_code ec;
     const fs::path target = fs::path(appDir) / "sounds";
     if (fs::exists(target, ec) || !fs::is_directory(bundledDir, ec)) {

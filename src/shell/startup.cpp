@@ -28,7 +28,8 @@ char separatorIn(const QString& format, const QString& fieldLetters, char fallba
 // Counts the warnings it passes on, so start-up knows the bell file was not read cleanly.
 class CountingMessages final : public Messages {
 public:
-    explicit CountingMessages(Messages& inner) : inner_(inner) {}
+    explicit CountingMessages(Messages& inner)
+        : inner_(inner) {}
     void warning(const std::string& text) override {
         ++warnings;
         inner_.warning(text);
@@ -101,8 +102,8 @@ Program::Program(const StartupInputs& inputs, const MainWindowServices& services
         }
     }
     if (!soundsProblem.empty()) {
-        window_->log().WriteLog("Bell sounds not copied to " + context_.appDir + "sounds: " +
-                                soundsProblem);
+        window_->log().WriteLog("Bell sounds not copied to " + context_.appDir +
+                                "sounds: " + soundsProblem);
     }
     if (isHiddenStart(inputs.arguments)) {
         window_->startHidden();
@@ -128,9 +129,9 @@ void Program::loadBellFile(Messages& messages) {
     if (result == 255 || (result == 0 && counted.warnings > 0)) {
         // The next change rewrites the file from what could be read: keep the original.
         const std::string copy = keepCopyOfDamagedFile(tables.BellFilePath);
-        bellFileProblem_ = "Bell file " + tables.BellFilePath + " was not read cleanly; " +
-                           (copy.empty() ? "no copy of it could be kept"
-                                         : "its original is kept as " + copy);
+        bellFileProblem_ =
+            "Bell file " + tables.BellFilePath + " was not read cleanly; " +
+            (copy.empty() ? "no copy of it could be kept" : "its original is kept as " + copy);
     }
     if (result != 0) {
         // Unreadable: run without bells and leave the file as it is.

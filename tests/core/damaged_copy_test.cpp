@@ -1,10 +1,9 @@
 #include "core/damaged_copy.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace tintora {
 namespace {

@@ -7,13 +7,11 @@ namespace {
 
 const FormatSettings program = programFormatSettings(UserLocaleFormats{});
 
-TDateTime at(int y, int mo, int d, int h, int mi, int s = 0)
-{
+TDateTime at(int y, int mo, int d, int h, int mi, int s = 0) {
     return encodeDate(y, mo, d) + encodeTime(h, mi, s);
 }
 
-TEST(Formats, FormatStringsOfTheProgram)
-{
+TEST(Formats, FormatStringsOfTheProgram) {
     struct Case {
         const char* format;
         TDateTime value;
@@ -40,15 +38,13 @@ TEST(Formats, FormatStringsOfTheProgram)
     }
 }
 
-TEST(Formats, DateTimeToStrGivesTheDateAloneAtMidnight)
-{
+TEST(Formats, DateTimeToStrGivesTheDateAloneAtMidnight) {
     EXPECT_EQ(dateTimeToStr(encodeDate(2025, 1, 15), program), "1/15/2025");
     EXPECT_EQ(dateTimeToStr(at(2025, 1, 15, 8, 0), program), "1/15/2025 08:00:00AM");
     EXPECT_EQ(dateTimeToStr(at(2025, 1, 15, 0, 0, 1), program), "1/15/2025 12:00:01AM");
 }
 
-TEST(Formats, TheUsersTimeSeparatorIsKept)
-{
+TEST(Formats, TheUsersTimeSeparatorIsKept) {
     UserLocaleFormats user;
     user.timeSeparator = '.';
     const FormatSettings fs = programFormatSettings(user);
@@ -57,8 +53,7 @@ TEST(Formats, TheUsersTimeSeparatorIsKept)
     EXPECT_EQ(dateToStr(encodeDate(2025, 1, 15), fs), "1/15/2025");
 }
 
-TEST(Formats, DatesRoundTripAcrossTheWholeRange)
-{
+TEST(Formats, DatesRoundTripAcrossTheWholeRange) {
     for (TDateTime d : {encodeDate(1, 1, 1), encodeDate(1800, 2, 28), -1.0, 0.0,
                         encodeDate(2024, 2, 29), encodeDate(9999, 12, 31)}) {
         const auto back = strToDate(dateToStr(d, program), program);
@@ -67,8 +62,7 @@ TEST(Formats, DatesRoundTripAcrossTheWholeRange)
     }
 }
 
-TEST(Formats, EveryWholeSecondOfTheDayRoundTrips)
-{
+TEST(Formats, EveryWholeSecondOfTheDayRoundTrips) {
     for (int s = 0; s < 86400; s += 7) {
         const TDateTime t = encodeTime(s / 3600, s / 60 % 60, s % 60);
         const auto back = strToTime(timeToStr(t, program), program);
@@ -77,8 +71,7 @@ TEST(Formats, EveryWholeSecondOfTheDayRoundTrips)
     }
 }
 
-TEST(Formats, ParsingRefusesWhatIsNotADateOrTime)
-{
+TEST(Formats, ParsingRefusesWhatIsNotADateOrTime) {
     for (const char* text : {"", "13/1/2025", "2/29/2023", "1/15", "1-15-2025", "a/b/c",
                              "1/15/2025x", "99999999999/1/1"}) {
         EXPECT_FALSE(strToDate(text, program)) << text;
@@ -91,18 +84,18 @@ TEST(Formats, ParsingRefusesWhatIsNotADateOrTime)
     EXPECT_EQ(strToDate("1/15/25", program), encodeDate(2025, 1, 15));
 }
 
-TEST(Formats, DateTimeTextReadsBack)
-{
+TEST(Formats, DateTimeTextReadsBack) {
     const TDateTime t = at(2019, 9, 2, 8, 30);
     EXPECT_EQ(strToDateTime(dateTimeToStr(t, program), program), t);
     EXPECT_EQ(strToDateTime("9/2/2019", program), encodeDate(2019, 9, 2));
 }
 
-TEST(Formats, MonthFirstFollowsTheUsersShortDate)
-{
+TEST(Formats, MonthFirstFollowsTheUsersShortDate) {
     UserLocaleFormats user;
-    for (const auto& [format, expected] : {std::pair{"M/d/yyyy", true}, {"MM/dd/yy", true},
-                                           {"dd.MM.yyyy", false}, {"yyyy-MM-dd", false},
+    for (const auto& [format, expected] : {std::pair{"M/d/yyyy", true},
+                                           {"MM/dd/yy", true},
+                                           {"dd.MM.yyyy", false},
+                                           {"yyyy-MM-dd", false},
                                            {"m/d/yy", true}}) {
         user.shortDateFormat = format;
         EXPECT_EQ(monthFirst(user), expected) << format;

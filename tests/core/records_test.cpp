@@ -5,8 +5,7 @@
 namespace tintora {
 namespace {
 
-BellTables tablesWith(std::initializer_list<const char*> names)
-{
+BellTables tablesWith(std::initializer_list<const char*> names) {
     BellTables t;
     t.AlarmCount = static_cast<std::int32_t>(names.size());
     t.Alarms.resize(names.size() + 2);
@@ -21,8 +20,7 @@ BellTables tablesWith(std::initializer_list<const char*> names)
     return t;
 }
 
-TEST(BellTables, DeletingShiftsLaterBellsAndEmptiesTheFreedElement)
-{
+TEST(BellTables, DeletingShiftsLaterBellsAndEmptiesTheFreedElement) {
     BellTables t = tablesWith({"One", "Two", "Three"});
     t.deleteBell(2);
     EXPECT_EQ(t.AlarmCount, 2);
@@ -33,8 +31,7 @@ TEST(BellTables, DeletingShiftsLaterBellsAndEmptiesTheFreedElement)
     EXPECT_EQ(t.Alarms[3].tm.AlType, AlTypes::Daily);
 }
 
-TEST(BellTables, DeletingTheOnlyBellLeavesAnEmptySlotForTheNext)
-{
+TEST(BellTables, DeletingTheOnlyBellLeavesAnEmptySlotForTheNext) {
     BellTables t = tablesWith({"Only"});
     t.deleteBell(1);
     EXPECT_EQ(t.AlarmCount, 0);
@@ -44,8 +41,7 @@ TEST(BellTables, DeletingTheOnlyBellLeavesAnEmptySlotForTheNext)
     EXPECT_EQ(t.Alarms[1].tm.AlWeekdayNum, 0);
 }
 
-TEST(BellTables, DeletingOutsideTheBellsChangesNothing)
-{
+TEST(BellTables, DeletingOutsideTheBellsChangesNothing) {
     BellTables t = tablesWith({"One"});
     t.deleteBell(0);
     t.deleteBell(2);
@@ -53,8 +49,7 @@ TEST(BellTables, DeletingOutsideTheBellsChangesNothing)
     EXPECT_EQ(t.Alarms[1].alname, "One");
 }
 
-TEST(BellTables, GrowingAnEmptyTableGivesElementOne)
-{
+TEST(BellTables, GrowingAnEmptyTableGivesElementOne) {
     BellTables t;
     t.growForNewBell();
     EXPECT_EQ(t.Alarms.size(), 2U);

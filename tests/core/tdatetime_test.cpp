@@ -5,14 +5,13 @@
 namespace tintora {
 namespace {
 
-TEST(TDateTime, KnownDayCounts)
-{
+TEST(TDateTime, KnownDayCounts) {
     struct Case {
         int y, m, d;
         double days;
     };
     const Case cases[] = {
-        {1899, 12, 30, 0}, {1899, 12, 31, 1},   {1900, 1, 1, 2},        {1899, 12, 29, -1},
+        {1899, 12, 30, 0},    {1899, 12, 31, 1},     {1900, 1, 1, 2},         {1899, 12, 29, -1},
         {1800, 1, 1, -36522}, {2019, 12, 25, 43824}, {9999, 12, 31, 2958465}, {1, 1, 1, -693593},
     };
     for (const auto& c : cases) {
@@ -22,8 +21,7 @@ TEST(TDateTime, KnownDayCounts)
     }
 }
 
-TEST(TDateTime, RefusesDatesThatDoNotExist)
-{
+TEST(TDateTime, RefusesDatesThatDoNotExist) {
     EXPECT_FALSE(tryEncodeDate(2023, 2, 29));
     EXPECT_TRUE(tryEncodeDate(2024, 2, 29));
     EXPECT_FALSE(tryEncodeDate(1900, 2, 29));
@@ -34,16 +32,14 @@ TEST(TDateTime, RefusesDatesThatDoNotExist)
     EXPECT_FALSE(tryEncodeTime(24, 0, 0, 0));
 }
 
-TEST(TDateTime, WeekdayOneIsSunday)
-{
+TEST(TDateTime, WeekdayOneIsSunday) {
     EXPECT_EQ(dayOfWeek(encodeDate(1899, 12, 30)), 7); // Saturday
     EXPECT_EQ(dayOfWeek(encodeDate(2025, 1, 12)), 1);  // Sunday
     EXPECT_EQ(dayOfWeek(encodeDate(2025, 1, 15)), 4);  // Wednesday
     EXPECT_EQ(dayOfWeek(encodeDate(1899, 12, 24)), 1); // Sunday before day 0
 }
 
-TEST(TDateTime, MomentsBeforeDayZeroKeepTheirTimeOfDay)
-{
+TEST(TDateTime, MomentsBeforeDayZeroKeepTheirTimeOfDay) {
     const TDateTime t = combineDateTime(encodeDate(1899, 12, 29), encodeTime(6, 0, 0));
     EXPECT_DOUBLE_EQ(t, -1.25);
     EXPECT_EQ(decodeDate(t), (DateParts{1899, 12, 29}));
@@ -52,16 +48,14 @@ TEST(TDateTime, MomentsBeforeDayZeroKeepTheirTimeOfDay)
     EXPECT_DOUBLE_EQ(fromMillis(toMillis(t)), t);
 }
 
-TEST(TDateTime, MillisecondsRoundTrip)
-{
+TEST(TDateTime, MillisecondsRoundTrip) {
     for (std::int64_t ms : {0LL, 1LL, 30'600'000LL, 43'824LL * MillisPerDay + 45'296'789LL,
                             -36'522LL * MillisPerDay + 1'000LL, 2'958'465LL * MillisPerDay}) {
         EXPECT_EQ(toMillis(fromMillis(ms)), ms);
     }
 }
 
-TEST(TDateTime, IncMonthClipsToTheTargetMonth)
-{
+TEST(TDateTime, IncMonthClipsToTheTargetMonth) {
     EXPECT_EQ(incMonth(encodeDate(2025, 1, 31), 1), encodeDate(2025, 2, 28));
     EXPECT_EQ(incMonth(encodeDate(2024, 1, 31), 1), encodeDate(2024, 2, 29));
     EXPECT_EQ(incMonth(encodeDate(2024, 12, 15), 1), encodeDate(2025, 1, 15));
@@ -72,8 +66,7 @@ TEST(TDateTime, IncMonthClipsToTheTargetMonth)
               toMillis(encodeDate(2025, 2, 28) + encodeTime(8, 30, 0)));
 }
 
-TEST(TDateTime, DateAndTimeParts)
-{
+TEST(TDateTime, DateAndTimeParts) {
     const TDateTime t = encodeDate(2025, 1, 15) + encodeTime(23, 59, 59, 999);
     EXPECT_EQ(dateOf(t), encodeDate(2025, 1, 15));
     EXPECT_EQ(decodeTime(timeOf(t)), (TimeParts{23, 59, 59, 999}));

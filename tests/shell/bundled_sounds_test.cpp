@@ -1,10 +1,9 @@
 #include "shell/bundled_sounds.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace tintora {
 namespace {
@@ -13,8 +12,7 @@ namespace fs = std::filesystem;
 
 class BundledSounds : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         char pattern[] = "/tmp/tintora-sounds-XXXXXX";
         root = mkdtemp(pattern);
         bundled = root / "share" / "tintora" / "sounds";
@@ -27,12 +25,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
-    static void write(const fs::path& path, const std::string& text)
-    {
+    static void write(const fs::path& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
     }
-    static std::string read(const fs::path& path)
-    {
+    static std::string read(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
@@ -42,22 +38,19 @@ protected:
     fs::path appDir;
 };
 
-TEST_F(BundledSounds, AreFoundBesideTheExecutablesFolder)
-{
+TEST_F(BundledSounds, AreFoundBesideTheExecutablesFolder) {
     EXPECT_EQ(bundledSoundsDir("/usr/bin"), "/usr/share/tintora/sounds");
     EXPECT_EQ(bundledSoundsDir("/opt/tintora/bin/"), "/opt/tintora/share/tintora/sounds");
 }
 
-TEST_F(BundledSounds, AFreshProgramFolderGetsACopyOfTheSoundsOnly)
-{
+TEST_F(BundledSounds, AFreshProgramFolderGetsACopyOfTheSoundsOnly) {
     EXPECT_EQ(provisionBundledSounds(appDir.string() + "/", bundled.string()), "");
     EXPECT_EQ(read(appDir / "sounds" / "chime.wav"), "RIFF chime");
     EXPECT_EQ(read(appDir / "sounds" / "buzzer.mp3"), "ID3 buzzer");
     EXPECT_FALSE(fs::exists(appDir / "sounds" / "README"));
 }
 
-TEST_F(BundledSounds, AnExistingSoundsFolderIsTheUsersAndIsLeftAlone)
-{
+TEST_F(BundledSounds, AnExistingSoundsFolderIsTheUsersAndIsLeftAlone) {
     fs::create_directories(appDir / "sounds");
     write(appDir / "sounds" / "chime.wav", "the user's own chime");
     EXPECT_EQ(provisionBundledSounds(appDir.string(), bundled.string()), "");
@@ -70,8 +63,7 @@ TEST_F(BundledSounds, AnExistingSoundsFolderIsTheUsersAndIsLeftAlone)
     EXPECT_TRUE(fs::is_empty(appDir / "sounds"));
 }
 
-TEST_F(BundledSounds, NothingHappensWithoutBundledSoundsOrWhenTheyAreTheProgramFolders)
-{
+TEST_F(BundledSounds, NothingHappensWithoutBundledSoundsOrWhenTheyAreTheProgramFolders) {
     EXPECT_EQ(provisionBundledSounds(appDir.string(), (root / "missing").string()), "");
     EXPECT_FALSE(fs::exists(appDir / "sounds"));
     const fs::path shareDir = root / "share" / "tintora";
@@ -79,8 +71,7 @@ TEST_F(BundledSounds, NothingHappensWithoutBundledSoundsOrWhenTheyAreTheProgramF
     EXPECT_EQ(fs::directory_iterator(bundled)->path().parent_path(), bundled);
 }
 
-TEST_F(BundledSounds, AFolderThatCannotBeCreatedIsReported)
-{
+TEST_F(BundledSounds, AFolderThatCannotBeCreatedIsReported) {
     write(root / "blocker", "a file where the program folder should be");
     EXPECT_NE(provisionBundledSounds((root / "blocker").string(), bundled.string()), "");
 }

@@ -7,7 +7,9 @@ namespace tintora::test {
 // A clock that stands still until the test moves it.
 class FakeClock final : public Clock {
 public:
-    explicit FakeClock(TDateTime local = 0, TDateTime utc = 0) : local_(local), utc_(utc) {}
+    explicit FakeClock(TDateTime local = 0, TDateTime utc = 0)
+        : local_(local)
+        , utc_(utc) {}
     TDateTime now() const override { return local_; }
     TDateTime utcNow() const override { return utc_; }
     void set(TDateTime local) { local_ = utc_ = local; }

@@ -1,10 +1,8 @@
 #include <QApplication>
-
 #include <gtest/gtest.h>
 
 // Widget tests need one application object for the whole run.
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // CTest lists the cases by running the binary without the tests' environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

@@ -12,8 +12,7 @@ class RecordingMessages final : public Messages {
 public:
     void warning(const std::string& text) override { warnings.push_back(text); }
     void information(const std::string& text) override { informations.push_back(text); }
-    bool confirm(const std::string& text) override
-    {
+    bool confirm(const std::string& text) override {
         confirmations.push_back(text);
         return confirmAnswer;
     }
