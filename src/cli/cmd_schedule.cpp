@@ -4,6 +4,7 @@
 #include "core/moment_text.h"
 #include "core/schedule_builder.h"
 #include "shell/app_paths.h"
+#include "stderr_messages.h"
 
 #include <cstdio>
 #include <cstring>
@@ -14,23 +15,6 @@ namespace tintora::cli {
 namespace {
 
 constexpr int MaxCount = 10000;
-
-// The reader's messages, one per line on stderr, in the order the program would show them.
-class StderrMessages final : public Messages {
-public:
-    void warning(const std::string& text) override { print(text); }
-    void information(const std::string& text) override { print(text); }
-    bool confirm(const std::string& text) override {
-        print(text);
-        return false;
-    }
-
-private:
-    static void print(const std::string& text) {
-        std::fwrite(text.data(), 1, text.size(), stderr);
-        std::fputc('\n', stderr);
-    }
-};
 
 // The moment given with --now, for the whole build.
 class FixedClock final : public Clock {

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -10,6 +12,16 @@
 #include <vector>
 
 namespace tintora::test {
+
+// A file of tests/cli/data.
+inline std::string data(const std::string& name) {
+    return std::string(TINTORA_CLI_DATA) + "/" + name;
+}
+
+inline std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 struct CliRun {
     int exitStatus = -1;

@@ -7,16 +7,9 @@
 namespace tintora {
 namespace {
 
+using test::bytesOf;
+using test::data;
 using test::runCli;
-
-std::string data(const std::string& name) {
-    return std::string(TINTORA_CLI_DATA) + "/" + name;
-}
-
-std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(CliRead, TheExampleFileComesBackByteForByte) {
     const auto run = runCli({"read", data("example.ini")});
