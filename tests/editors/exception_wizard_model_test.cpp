@@ -1,5 +1,6 @@
 #include "core/formats.h"
 #include "editors/exception_wizard_model.h"
+#include "exception_list_fixtures.h"
 #include "support/recording_messages.h"
 
 #include <functional>
@@ -10,25 +11,12 @@
 namespace tintora {
 namespace {
 
+using test::exceptionListOf;
+using test::namedException;
 using test::RecordingMessages;
 
 const TDateTime March2 = encodeDate(2025, 3, 2);
 const TDateTime March10 = encodeDate(2025, 3, 10);
-
-ExRec entry(ExTypes kind, std::string name) {
-    ExRec e;
-    e.ExType = kind;
-    e.ExName = std::move(name);
-    return e;
-}
-
-ExList listOf(std::vector<ExRec> entries) {
-    ExList list;
-    list.ExCnt = static_cast<std::int32_t>(entries.size());
-    list.ExEntry.push_back(ExRec{});
-    list.ExEntry.insert(list.ExEntry.end(), entries.begin(), entries.end());
-    return list;
-}
 
 std::vector<std::string> dateTexts(const ExceptionWizardModel& model) {
     std::vector<std::string> texts;
@@ -213,7 +201,7 @@ TEST(ExceptionWizardModel, SamePickWithinTheDoubleClickWindowAddsTheDate) {
 }
 
 TEST(ExceptionWizardModel, FinishWithAnEmptyNameIsRefusedAndStoresNothing) {
-    ExList work = listOf({entry(ExTypes::xDaily, "Lunch")});
+    ExList work = exceptionListOf({namedException(ExTypes::xDaily, "Lunch")});
     const ExList before = work;
     ExceptionWizardModel model(work, false, 1);
     RecordingMessages messages;
@@ -228,7 +216,7 @@ TEST(ExceptionWizardModel, FinishWithAnEmptyNameIsRefusedAndStoresNothing) {
 
 TEST(ExceptionWizardModel, AddingStoresEachKind) {
     const TDateTime t10 = encodeTime(10, 0, 0), t1030 = encodeTime(10, 30, 0);
-    ExList work = listOf({entry(ExTypes::xDaily, "Lunch")});
+    ExList work = exceptionListOf({namedException(ExTypes::xDaily, "Lunch")});
 
     ExceptionWizardModel dates(work, true, 0);
     dates.addDate(March10);
@@ -276,19 +264,19 @@ TEST(ExceptionWizardModel, AddingStoresEachKind) {
 }
 
 TEST(ExceptionWizardModel, EditingLoadsTheEntryAndEmptyNamesBecomeKindNames) {
-    ExRec daily = entry(ExTypes::xDaily, "");
+    ExRec daily = namedException(ExTypes::xDaily, "");
     daily.ExTStart = encodeTime(12, 0, 0);
     daily.ExTEnd = encodeTime(12, 45, 0);
-    ExRec dates = entry(ExTypes::xSelect, "Holidays");
+    ExRec dates = namedException(ExTypes::xSelect, "Holidays");
     dates.ExDayCnt = 2;
     dates.ExDays = {0, March10, March2}; // stored order is kept
     dates.ExSelType = ExSelTypes::xBetween;
     dates.ExTStart = encodeTime(8, 0, 0);
     dates.ExTEnd = encodeTime(9, 0, 0);
-    ExRec weekly = entry(ExTypes::xWeekly, "");
+    ExRec weekly = namedException(ExTypes::xWeekly, "");
     weekly.ExWeekdayNum = 2;
     weekly.ExWeekDays = {0, 1, 7};
-    ExList work = listOf({daily, dates, weekly});
+    ExList work = exceptionListOf({daily, dates, weekly});
 
     ExceptionWizardModel first(work, false, 1);
     EXPECT_EQ(first.caption(), "Edit Exception");
@@ -312,13 +300,13 @@ TEST(ExceptionWizardModel, EditingLoadsTheEntryAndEmptyNamesBecomeKindNames) {
 }
 
 TEST(ExceptionWizardModel, EditingChangesOnlyTheSelectedEntryAndKeepsOtherKindsFields) {
-    ExRec dates = entry(ExTypes::xSelect, "Christmas");
+    ExRec dates = namedException(ExTypes::xSelect, "Christmas");
     dates.ExDayCnt = 1;
     dates.ExDays = {0, encodeDate(2025, 12, 25)};
-    ExRec weekly = entry(ExTypes::xWeekly, "Weekend");
+    ExRec weekly = namedException(ExTypes::xWeekly, "Weekend");
     weekly.ExWeekdayNum = 2;
     weekly.ExWeekDays = {0, 1, 7};
-    ExList work = listOf({dates, weekly});
+    ExList work = exceptionListOf({dates, weekly});
 
     ExceptionWizardModel toDaily(work, false, 1);
     toDaily.values.kind = ExTypes::xDaily;
@@ -340,13 +328,13 @@ TEST(ExceptionWizardModel, EditingChangesOnlyTheSelectedEntryAndKeepsOtherKindsF
 }
 
 TEST(ExceptionWizardModel, AllDayKeepsTheFormerWindow) {
-    ExRec dates = entry(ExTypes::xSelect, "Exam");
+    ExRec dates = namedException(ExTypes::xSelect, "Exam");
     dates.ExDayCnt = 1;
     dates.ExDays = {0, March2};
     dates.ExSelType = ExSelTypes::xBetween;
     dates.ExTStart = encodeTime(8, 0, 0);
     dates.ExTEnd = encodeTime(9, 0, 0);
-    ExList work = listOf({dates});
+    ExList work = exceptionListOf({dates});
     ExceptionWizardModel model(work, false, 1);
     model.values.allDay = true;
     model.values.selectStart = encodeTime(1, 0, 0);
@@ -356,7 +344,7 @@ TEST(ExceptionWizardModel, AllDayKeepsTheFormerWindow) {
 }
 
 TEST(AddWeekday, AppendsAndSizesTheList) {
-    ExList work = listOf({entry(ExTypes::xWeekly, "")});
+    ExList work = exceptionListOf({namedException(ExTypes::xWeekly, "")});
     AddWeekday(work, 3, 1);
     AddWeekday(work, 5, 1);
     EXPECT_EQ(work.ExEntry[1].ExWeekdayNum, 2);

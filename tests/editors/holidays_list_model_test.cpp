@@ -1,5 +1,6 @@
 #include "core/bell_file.h"
 #include "editors/holidays_list_model.h"
+#include "exception_list_fixtures.h"
 #include "support/fake_clock.h"
 #include "support/recording_messages.h"
 
@@ -12,28 +13,16 @@
 namespace tintora {
 namespace {
 
+using test::exceptionListOf;
 using test::FakeClock;
+using test::namedException;
 using test::RecordingMessages;
 
-ExRec named(ExTypes kind, std::string name) {
-    ExRec e;
-    e.ExType = kind;
-    e.ExName = std::move(name);
-    return e;
-}
-
-ExList listOf(std::vector<ExRec> entries) {
-    ExList list;
-    list.ExCnt = static_cast<std::int32_t>(entries.size());
-    list.ExEntry.push_back(ExRec{});
-    list.ExEntry.insert(list.ExEntry.end(), entries.begin(), entries.end());
-    return list;
-}
-
 ExList fiveEntries() {
-    return listOf({named(ExTypes::xSelect, "One"), named(ExTypes::xDaily, "Two"),
-                   named(ExTypes::xWeekly, "Three"), named(ExTypes::xWeekly, ""),
-                   named(ExTypes::xDaily, "Five")});
+    return exceptionListOf(
+        {namedException(ExTypes::xSelect, "One"), namedException(ExTypes::xDaily, "Two"),
+         namedException(ExTypes::xWeekly, "Three"), namedException(ExTypes::xWeekly, ""),
+         namedException(ExTypes::xDaily, "Five")});
 }
 
 TEST(HolidaysListModel, EmptyListDisablesEditAndDelete) {
@@ -95,7 +84,7 @@ TEST(HolidaysListModel, DeleteRenumbersAndKeepsNames) {
 
 TEST(HolidaysListModel, DeletingTheOnlyEntryDisablesEditAndDelete) {
     BellTables tables;
-    tables.gExList = listOf({named(ExTypes::xDaily, "Lunch")});
+    tables.gExList = exceptionListOf({namedException(ExTypes::xDaily, "Lunch")});
     HolidaysListModel model(tables);
     model.deleteSelected();
     EXPECT_EQ(tables.gExWork.ExCnt, 0);
