@@ -2,6 +2,7 @@
 
 #include "core/records.h"
 #include "spin_edit.h"
+#include "ui/named_widget.h"
 
 #include <QButtonGroup>
 #include <QCalendarWidget>
@@ -23,13 +24,6 @@
 namespace tintora {
 
 namespace {
-
-template <typename W>
-W* named(W* widget, const QString& objectName, const QString& accessibleName) {
-    widget->setObjectName(objectName);
-    widget->setAccessibleName(accessibleName);
-    return widget;
-}
 
 QLabel* label(const QString& text, const QString& objectName, QWidget* parent = nullptr) {
     auto* result = named(new QLabel(text, parent), objectName, text);

@@ -2,6 +2,7 @@
 
 #include "core/formats.h"
 #include "exception_placement.h"
+#include "ui/named_widget.h"
 
 #include <QButtonGroup>
 #include <QCalendarWidget>
@@ -26,13 +27,6 @@ namespace {
 
 constexpr int ClientWidth = 445;
 constexpr int ClientHeight = 321;
-
-template <typename W>
-W* named(W* widget, const char* objectName, const QString& accessibleName) {
-    widget->setObjectName(QString::fromLatin1(objectName));
-    widget->setAccessibleName(accessibleName);
-    return widget;
-}
 
 QLabel* wrappedLabel(const QString& text, const char* objectName) {
     auto* label = named(new QLabel(text), objectName, text);

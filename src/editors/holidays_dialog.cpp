@@ -2,6 +2,7 @@
 
 #include "exception_placement.h"
 #include "exception_wizard_dialog.h"
+#include "ui/named_widget.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,13 +19,6 @@ namespace {
 
 constexpr int ClientWidth = 404;
 constexpr int ClientHeight = 329;
-
-template <typename W>
-W* named(W* widget, const char* objectName, const QString& accessibleName) {
-    widget->setObjectName(QString::fromLatin1(objectName));
-    widget->setAccessibleName(accessibleName);
-    return widget;
-}
 
 } // namespace
 

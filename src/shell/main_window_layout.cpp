@@ -1,5 +1,6 @@
 // Building the main window's controls; the behaviour is in main_window.cpp.
 #include "shell/main_window.h"
+#include "ui/named_widget.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,13 +25,6 @@
 
 namespace tintora {
 namespace {
-
-template <typename W>
-W* named(W* widget, const QString& objectName, const QString& accessibleName) {
-    widget->setObjectName(objectName);
-    widget->setAccessibleName(accessibleName);
-    return widget;
-}
 
 QAction* makeAction(QObject* parent, const QString& objectName, const QString& text,
                     const QString& icon = {}) {

@@ -2,6 +2,7 @@
 
 #include "sound/dialog_placement.h"
 #include "sound/sound_devices.h"
+#include "ui/named_widget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,17 +13,6 @@
 #include <QVBoxLayout>
 
 namespace tintora::sound {
-
-namespace {
-
-template <typename W>
-W* named(W* widget, const char* objectName, const QString& accessibleName) {
-    widget->setObjectName(QString::fromLatin1(objectName));
-    widget->setAccessibleName(accessibleName);
-    return widget;
-}
-
-} // namespace
 
 TfrmSoundCard::TfrmSoundCard(QWidget* mainWindow, const SoundSettings& settings,
                              SaveSoundSettings save)
