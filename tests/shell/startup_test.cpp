@@ -73,6 +73,16 @@ TEST_F(MainWindowTest, ABellFileReadWithWarningsKeepsItsOriginalBeforeItIsRewrit
     EXPECT_EQ(readFile(bellFile() + ".bad"), damaged);
 }
 
+TEST_F(MainWindowTest, AFileOlderThanVersionOneIsRewrittenInTheCurrentFormAtOnce) {
+    writeBells({daily(1, encodeDate(2025, 1, 1), encodeTime(8, 0, 0))});
+    const std::string current = readFile(bellFile());
+    std::string old = current;
+    old.replace(old.find("Version=1.10"), 12, "Version=0.90");
+    writeFile(bellFile(), old);
+    start();
+    EXPECT_EQ(readFile(bellFile()), current);
+}
+
 TEST_F(MainWindowTest, ACleanBellFileGetsNoCopy) {
     writeBells({daily(1, encodeDate(2025, 1, 1), encodeTime(8, 0, 0))});
     start();
