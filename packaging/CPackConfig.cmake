@@ -1,7 +1,7 @@
 # The Debian package: `cpack -G DEB` in the build folder.
 set(CPACK_PACKAGE_NAME tintora)
 set(CPACK_PACKAGE_VENDOR "The Tintora developers")
-set(CPACK_PACKAGE_CONTACT "The Tintora developers <maintainers@tintora.org>")
+set(CPACK_PACKAGE_CONTACT "The Tintora developers <maintainers@tintora.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Scheduled bells for schools, offices and PA systems")
 set(CPACK_PACKAGE_DESCRIPTION
     "Tintora rings scheduled bells: it keeps a list of bells with their recurrence, holidays and\
