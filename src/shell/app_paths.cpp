@@ -29,13 +29,25 @@ std::string homeOr(const std::string& xdg, const char* fallback) {
     return env("HOME") + fallback;
 }
 
+// The folders a package installs programs into: writable for root, but never a program folder.
+bool isSystemProgramFolder(const std::string& dir) {
+    for (const char* system :
+         {"/bin/", "/sbin/", "/usr/bin/", "/usr/sbin/", "/usr/local/bin/", "/usr/local/sbin/"}) {
+        if (withSlash(dir) == system) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 std::string resolveAppDir(const AppDirInputs& in) {
     if (!in.tintoraAppDir.empty()) {
         return withSlash(in.tintoraAppDir);
     }
-    if (!in.executableDir.empty() && in.executableDirWritable) {
+    if (!in.executableDir.empty() && in.executableDirWritable &&
+        !isSystemProgramFolder(in.executableDir)) {
         return withSlash(in.executableDir);
     }
     const std::string dataHome = !in.xdgDataHome.empty() && in.xdgDataHome.front() == '/'
