@@ -94,20 +94,11 @@ public:
     }
 };
 
-class NullDisplay final : public sound::BellDisplay {
-public:
-    void setMediaPlayer1Buttons(sound::PlayerButtons) override {}
-    void setMediaPlayer1Visible(bool) override {}
-    void setLabel12Left(int) override {}
-    void setLabel12Caption(const std::string&) override {}
-    void setStatusPanel2(const std::string&) override {}
-};
-
 struct Fixture {
     QTemporaryDir dir;
     std::string wav, mp3;
     FailureLog log;
-    NullDisplay display;
+    sound::NoBellDisplay display;
     sound::SoundSettings settings;
     std::unique_ptr<sound::AudioBackend> backend;
     std::unique_ptr<sound::BellPlayer> player;

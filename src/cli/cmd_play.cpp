@@ -58,16 +58,6 @@ public:
     int lines = 0;
 };
 
-// Nothing is shown; the player's display calls go nowhere.
-class NoDisplay final : public sound::BellDisplay {
-public:
-    void setMediaPlayer1Buttons(sound::PlayerButtons) override {}
-    void setMediaPlayer1Visible(bool) override {}
-    void setLabel12Left(int) override {}
-    void setLabel12Caption(const std::string&) override {}
-    void setStatusPanel2(const std::string&) override {}
-};
-
 // The media layer reports the end a little before the last samples have left.
 constexpr int TailMs = 300;
 constexpr int PollMs = 50;
@@ -85,7 +75,7 @@ int runPlay(int argc, char** argv) {
     QCoreApplication app(argc, argv);
 
     StderrLog log;
-    NoDisplay display;
+    sound::NoBellDisplay display;
     sound::SoundSettings settings;
     settings.DedicatedSound = args->device.has_value();
     settings.SoundDeviceName = args->device.value_or("");

@@ -26,6 +26,16 @@ public:
     virtual void setStatusPanel2(const std::string& text) = 0;
 };
 
+// A display nobody sees, for playing without a window (tintora-cli, benchmarks).
+class NoBellDisplay final : public BellDisplay {
+public:
+    void setMediaPlayer1Buttons(PlayerButtons) override {}
+    void setMediaPlayer1Visible(bool) override {}
+    void setLabel12Left(int) override {}
+    void setLabel12Caption(const std::string&) override {}
+    void setStatusPanel2(const std::string&) override {}
+};
+
 // The button kind a click on `MediaPlayer1` carries.
 enum class MediaButton { btPlay, btStop, btOther };
 
