@@ -245,12 +245,14 @@ private:
     }
 
     void MediaPlayer1Notify() {
-        if (NotifyEndsBell) {
+        // While a repeated MP3 runs, its reports only mark openings and ends of single plays:
+        // the stop control stays until mp3timer (or Stop) ends the bell.
+        if (NotifyEndsBell && !mp3timer->isActive()) {
             endDisplay();
             if (state_ == PlayerState::MediaOnce) {
                 setState(PlayerState::Idle);
             }
-        } else {
+        } else if (!NotifyEndsBell) {
             NotifyEndsBell = true;
         }
         if (mp3timer->isActive()) {

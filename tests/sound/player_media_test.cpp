@@ -66,6 +66,10 @@ TEST_F(MediaPlayerPath, RepeatedMp3ShorterThanItsTimeStartsAgainUntilTheTimerEnd
     office.start();
     ring(bellSound(file, SndTypes::RepeatM, 4));
     EXPECT_EQ(player.state(), sound::PlayerState::Mp3Repeat);
+    // The stop control stays while the file plays again and again.
+    QTest::qWait(2500);
+    EXPECT_TRUE(display.visible);
+    EXPECT_EQ(display.buttons, PlayerButtons::StopOnly);
     ASSERT_TRUE(waitIdle());
     const SinkSound heard = office.finish();
     EXPECT_GE(heard.audibleSeconds(), 2.2);
