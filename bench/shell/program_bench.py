@@ -188,7 +188,7 @@ def main():
     parser.add_argument("--idle", type=float, default=60)
     args = parser.parse_args()
     sys.stdout.reconfigure(line_buffering=True)
-    program = os.path.join(args.build, "src", "shell", "tintora")
+    program = os.path.join(args.build, "bin", "tintora")
     if not os.access(program, os.X_OK):
         sys.exit(f"no program at {program}: build first")
     work = tempfile.mkdtemp(prefix="tintora-bench-")
