@@ -3,5 +3,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${TINTORA_BUILD_DIR:-$top/build}
-cmake -S "$top" -B "$build" -G Ninja "$@" >/dev/null
+launcher=()
+# A compiler cache, when the machine has one, makes rebuilds of several work trees cheap.
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+cmake -S "$top" -B "$build" -G Ninja "${launcher[@]}" "$@" >/dev/null
 cmake --build "$build"
