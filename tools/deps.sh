@@ -18,6 +18,8 @@ packages=(
     dbus-x11 at-spi2-core xdotool imagemagick trayer lame python3
     # the user guide's HTML, built from docs/
     python3-markdown
+    # the Debian package's checks: Debian's, freedesktop's and AppStream's validators
+    lintian desktop-file-utils appstream
 )
 
 missing=()
