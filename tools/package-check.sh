@@ -17,19 +17,25 @@ ddeb=$(ls "$work"/pkg/tintora-dbgsym_*.ddeb)
 echo "package: $(basename "$deb"), debug symbols: $(basename "$ddeb")"
 dpkg-deb --field "$deb" Depends
 
-# Both programs' symbols are in the symbols package, by build id.
-symbols=$(dpkg-deb --contents "$ddeb" | grep -c '/usr/lib/debug/\.build-id/.*\.debug$' || true)
-[ "$symbols" = 2 ] || { echo "expected 2 debug symbol files in $(basename "$ddeb"), found $symbols" >&2; exit 1; }
+count() { grep -c -E "$1" "$2" || true; }
 
-# lintian: overrides ship in the package, each with its reason (packaging/lintian-overrides).
-# It reads a .ddeb only under a .deb name.
+# Both programs' symbols are in the symbols package, by build id.
+dpkg-deb --contents "$ddeb" >"$work/dbgsym-contents.txt"
+symbols=$(count '/usr/lib/debug/\.build-id/.*\.debug$' "$work/dbgsym-contents.txt")
+[ "$symbols" = 2 ] || { echo "expected 2 debug symbol files in the symbols package, found $symbols" >&2; exit 1; }
+
+# lintian, on both packages (it reads a .ddeb only under a .deb name). There are no overrides: one
+# would need its reason on the line above it, in an overrides file the package installs.
 cp "$ddeb" "$work/dbgsym.deb"
 lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" "$work/dbgsym.deb" \
     | tee "$work/lintian.txt"
-echo "lintian: $(grep -c '^E: ' "$work/lintian.txt" || true) errors, $(grep -c '^W: ' "$work/lintian.txt" || true) warnings, $(grep -c '^I: ' "$work/lintian.txt" || true) infos"
+echo "lintian: $(count '^E: ' "$work/lintian.txt") errors, $(count '^W: ' "$work/lintian.txt") warnings," \
+     "$(count '^I: ' "$work/lintian.txt") infos"
 
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
-trap 'DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq tintora >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" "$work/dbgsym.deb" >/dev/null
+trap 'DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq tintora tintora-dbgsym >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+# Every installed file matches its package's checksums.
+dpkg --verify tintora tintora-dbgsym
 
 for f in /usr/bin/tintora /usr/bin/tintora-cli /usr/share/applications/org.tintora.Tintora.desktop \
          /usr/share/metainfo/org.tintora.Tintora.metainfo.xml \
@@ -67,6 +73,6 @@ for f in /usr/share/doc/tintora/html/index.html /usr/share/doc/tintora/html/main
          /usr/share/doc/tintora/copyright /usr/share/doc/tintora/changelog.gz; do
     [ -s "$f" ] || { echo "missing after install: $f" >&2; exit 1; }
 done
-DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq tintora >/dev/null
+DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq tintora tintora-dbgsym >/dev/null
 [ ! -e /usr/bin/tintora-cli ] || { echo "tintora-cli still installed after removal" >&2; exit 1; }
 echo "package installs, runs and uninstalls cleanly"
