@@ -9,9 +9,9 @@ import unittest
 import unittest.mock
 
 SOURCE = pathlib.Path(__file__).resolve().parents[2] / "packaging" / "release_notes.py"
-spec = importlib.util.spec_from_file_location("release_notes", SOURCE)
-release_notes = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(release_notes)
+found = importlib.util.spec_from_file_location("release_notes", SOURCE)
+release_notes = importlib.util.module_from_spec(found)
+found.loader.exec_module(release_notes)
 
 CHANGELOG = """# Changelog
 
