@@ -287,6 +287,16 @@ private:
 
     bool timeOf(const Event& event, icalproperty* property, const icaltimetype& value,
                 EventTime& result) {
+        // libical keeps impossible values such as month 13 and would roll them over.
+        const bool exists = value.year >= 1 && value.year <= 9999 && value.month >= 1 &&
+                            value.month <= 12 && value.day >= 1 &&
+                            value.day <= daysInMonth(value.year, value.month) && value.hour >= 0 &&
+                            value.hour < 24 && value.minute >= 0 && value.minute < 60 &&
+                            value.second >= 0 && value.second <= 60;
+        if (!exists) {
+            return fail(describe(event) + ": " + icalproperty_get_property_name(property) + " " +
+                        icalproperty_get_value_as_string(property) + " is not a date that exists");
+        }
         result.time = value;
         return zoneOf(event, property, value, result.zone);
     }

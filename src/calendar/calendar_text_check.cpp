@@ -98,7 +98,8 @@ CalendarTextCheck CheckCalendarText(std::string_view text) {
 
     std::vector<Open> open;
     bool seenCalendar = false;
-    for (const ContentLine& content : unfolded(text)) {
+    const std::vector<ContentLine> lines = unfolded(text);
+    for (const ContentLine& content : lines) {
         if (content.text.find_first_not_of(" \t") == std::string::npos) {
             continue;
         }
@@ -114,6 +115,9 @@ CalendarTextCheck CheckCalendarText(std::string_view text) {
         }
         seenCalendar = true;
         if (colon == std::string::npos) {
+            if (&content == &lines.back() && !text.ends_with('\n')) {
+                break; // a file cut off in the middle of its last line
+            }
             check.problem = lineNumber(content.line) + ": " + quoted(content.text) +
                             " is not a calendar line (NAME:value)";
             return check;

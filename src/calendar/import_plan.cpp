@@ -107,12 +107,21 @@ ImportPlan PlanImport(const BellTables& tables, const CalendarContents& calendar
             uidOrder.push_back(ex.uid);
         }
         list.push_back(&ex.exception);
-        const RecordedException recorded{ex.uid, ExceptionKey(ex.exception)};
-        if (std::find(merged.exceptions.begin(), merged.exceptions.end(), recorded) ==
-            merged.exceptions.end()) {
-            merged.exceptions.push_back(recorded);
+    }
+    // The new exceptions, then the old ones the import takes out: kept until the next import
+    // finds them gone, in case the bell file cannot be written. An old one with the content of a
+    // new one is that new one.
+    std::vector<RecordedException> recordedNow;
+    for (const CalendarException& ex : calendar.exceptions) {
+        recordedNow.push_back({ex.uid, ExceptionKey(ex.exception)});
+    }
+    for (const RecordedException& old : merged.exceptions) {
+        if (std::none_of(recordedNow.begin(), recordedNow.end(),
+                         [&old](const RecordedException& now) { return now.key == old.key; })) {
+            recordedNow.push_back(old);
         }
     }
+    merged.exceptions = std::move(recordedNow);
     plan.record.calendars.push_back(std::move(merged));
 
     // The new list: an event's exceptions take the place of its first old one.
