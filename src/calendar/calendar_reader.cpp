@@ -36,7 +36,10 @@ using ComponentPtr = std::unique_ptr<icalcomponent, ComponentFree>;
 std::string exceptionName(const char* summary) {
     std::string name;
     std::size_t characters = 0;
-    const std::string_view text = summary ? summary : "";
+    std::string_view text = summary ? summary : "";
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') {
+        text.remove_prefix(1);
+    }
     for (std::size_t i = 0; i < text.size() && characters < MaxExceptionName;) {
         const auto c = static_cast<unsigned char>(text[i]);
         std::size_t length = c < 0x80         ? 1
@@ -60,9 +63,7 @@ std::string exceptionName(const char* summary) {
         }
         ++characters;
     }
-    const auto first = name.find_first_not_of(' ');
-    const auto last = name.find_last_not_of(' ');
-    return first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
+    return name.substr(0, name.find_last_not_of(' ') + 1);
 }
 
 std::string dayText(std::int64_t day) {

@@ -159,6 +159,23 @@ TEST_F(ImportHolidays, ImportingTheCalendarAgainReplacesWhatItBroughtBefore) {
     EXPECT_EQ(bytesOf(bellFile()), written);
 }
 
+// Two calendars side by side: importing one again leaves the other's exceptions alone.
+TEST_F(ImportHolidays, AnotherCalendarKeepsItsOwnExceptions) {
+    const TimeZone zone("Europe/Berlin");
+    const std::string other = path("made.ics");
+    ASSERT_EQ(runProgram({"/usr/bin/python3", data("make-calendar.py"), other}).exitStatus, 0);
+    ASSERT_EQ(import(data("school-calendar.ics")).exitStatus, 0);
+    const auto second = import(other);
+    EXPECT_NE(second.out.find("Added: 7 exceptions\n"), std::string::npos) << second.out;
+    EXPECT_EQ(second.out.find("Removed"), std::string::npos) << second.out;
+    const auto list = exceptions();
+    EXPECT_EQ(list.size(), 15U);
+    const auto again = import(data("school-calendar.ics"));
+    EXPECT_NE(again.out.find("Unchanged: 7 exceptions\nNothing to change.\n"), std::string::npos)
+        << again.out;
+    EXPECT_EQ(exceptions(), list);
+}
+
 TEST_F(ImportHolidays, ADryRunPrintsThePlanAndWritesNothing) {
     const TimeZone zone("America/New_York");
     const std::string before = bytesOf(bellFile());
