@@ -77,6 +77,10 @@ ImportPlan PlanImport(const BellTables& tables, const CalendarContents& calendar
 
     // Find each recorded exception in the list, one entry for each record, calendar by calendar.
     std::vector<bool> claimed(count + 1, false);
+    std::vector<std::string> keys(count + 1);
+    for (std::size_t i = 1; i <= count; ++i) {
+        keys[i] = ExceptionKey(current.ExEntry[i]);
+    }
     std::map<std::string, std::vector<std::size_t>> oldPositions; // by UID, of this calendar
     RecordedCalendar merged{calendar.name, calendar.uids, {}};
     for (const RecordedCalendar& recorded : record.calendars) {
@@ -84,7 +88,7 @@ ImportPlan PlanImport(const BellTables& tables, const CalendarContents& calendar
         RecordedCalendar kept{recorded.name, recorded.uids, {}};
         for (const RecordedException& ex : recorded.exceptions) {
             for (std::size_t i = 1; i <= count; ++i) {
-                if (!claimed[i] && ExceptionKey(current.ExEntry[i]) == ex.key) {
+                if (!claimed[i] && keys[i] == ex.key) {
                     claimed[i] = true;
                     (same ? merged : kept).exceptions.push_back(ex);
                     if (same) {
@@ -170,7 +174,7 @@ ImportPlan PlanImport(const BellTables& tables, const CalendarContents& calendar
         if (const auto old = oldPositions.find(uid); old != oldPositions.end()) {
             for (const std::size_t i : old->second) {
                 change.before.push_back(current.ExEntry[i]);
-                beforeKeys.insert(ExceptionKey(current.ExEntry[i]));
+                beforeKeys.insert(keys[i]);
             }
         }
         if (const auto fresh = imported.find(uid); fresh != imported.end()) {
