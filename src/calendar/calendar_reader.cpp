@@ -24,6 +24,9 @@ namespace {
 
 // More occurrences than this inside the window means a rule gone wrong (every minute, say).
 constexpr int MaxOccurrencesPerEvent = 100'000;
+// Occurrences followed before and in the window, so that a rule every second since long ago
+// cannot keep the import busy.
+constexpr std::int64_t MaxOccurrencesFollowed = 5'000'000;
 // Days an event's local dates may lie away from its own: time zones differ by up to 26 hours.
 constexpr std::int64_t ZoneMarginDays = 2;
 
@@ -404,7 +407,11 @@ private:
             return icaltime_as_timet_with_zone(candidate.time, candidate.zone) ==
                    icaltime_as_timet_with_zone(excluded.time, excluded.zone);
         }
-        return localWall(candidate) == localWall(excluded);
+        // A floating time beside a zoned one is taken in that zone, as its writer meant.
+        const icaltimetype& a = candidate.time;
+        const icaltimetype& b = excluded.time;
+        return std::tie(a.year, a.month, a.day, a.hour, a.minute, a.second) ==
+               std::tie(b.year, b.month, b.day, b.hour, b.minute, b.second);
     }
 
     bool expandAll() {
@@ -520,10 +527,18 @@ private:
             icalrecur_iterator_set_start(iterator.get(), from);
         }
         int taken = 0;
+        std::int64_t examined = 0;
         for (icaltimetype next = icalrecur_iterator_next(iterator.get());
              !icaltime_is_null_time(next); next = icalrecur_iterator_next(iterator.get())) {
             if (dayOf(next) >= window_.endDay + ZoneMarginDays) {
                 break;
+            }
+            if (++examined > MaxOccurrencesFollowed) {
+                return fail(describe(master) + ": its repetition rule (RRULE) gives more " +
+                            "occurrences than can be followed");
+            }
+            if (dayOf(next) < fromDay) {
+                continue;
             }
             if (++taken > MaxOccurrencesPerEvent) {
                 return fail(describe(master) + " repeats more than " +

@@ -88,6 +88,11 @@ TEST_F(CalendarReader, EachWayOfWritingAnEventGivesItsDaysAndWindows) {
                            "20261020T170000\r\n"),
          {"club | 16:00:00-16:59:59 | 2026-10-05,2026-10-20",
           "club | 09:00:00-09:59:59 | 2026-11-01"}},
+        {"EXDATE as a list, floating beside a zoned start: taken in the start's zone",
+         event("gym", "DTSTART;TZID=America/New_York:20261005T090000\r\nDTEND;TZID=America/"
+                      "New_York:20261005T100000\r\nRRULE:FREQ=DAILY;COUNT=4\r\nEXDATE:"
+                      "20261006T090000,20261007T090000\r\n"),
+         {"gym | 15:00:00-15:59:59 | 2026-10-05,2026-10-08"}},
         {"a changed instance whose series the file does not hold",
          event("orphan", "RECURRENCE-ID:20261012T140000Z\r\nDTSTART:20261013T140000Z\r\n"),
          {"orphan | 16:00:00-16:00:00 | 2026-10-13"}},
