@@ -211,6 +211,26 @@ ImportPlan PlanImport(const BellTables& tables, const CalendarContents& calendar
     return plan;
 }
 
+ImportPreparation PrepareImport(const std::string& calendarPath, const std::string& bellFilePath,
+                                const BellTables& tables, const Clock& clock, int years) {
+    ImportPreparation preparation;
+    const CalendarReading reading = ReadCalendarFile(calendarPath, ComingYears(clock.now(), years));
+    if (!reading.problem.empty()) {
+        preparation.problem = "cannot import " + calendarPath + ": " + reading.problem;
+        return preparation;
+    }
+    preparation.recordPath = ImportRecordPath(bellFilePath);
+    const ImportRecordReading record = ReadImportRecord(preparation.recordPath);
+    if (!record.problem.empty()) {
+        preparation.problem = "the record of earlier imports " + preparation.recordPath +
+                              " is damaged (" + record.problem +
+                              "); move it away to import afresh.";
+        return preparation;
+    }
+    preparation.plan = PlanImport(tables, reading.contents, record.record, clock);
+    return preparation;
+}
+
 std::vector<std::string> PlanSummary(const ImportPlan& plan) {
     std::vector<std::string> lines;
     lines.push_back("Calendar " +

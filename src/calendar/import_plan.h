@@ -51,6 +51,16 @@ struct ImportPlan {
 ImportPlan PlanImport(const BellTables& tables, const CalendarContents& calendar,
                       const ImportRecord& record, const Clock& clock);
 
+// A plan for importing a calendar file into the bell file at `bellFilePath` whose tables are
+// `tables`, taking the events of the coming `years` years; or what stops it, as a sentence.
+struct ImportPreparation {
+    std::string problem;
+    ImportPlan plan;
+    std::string recordPath; // where ApplyImport keeps the record
+};
+ImportPreparation PrepareImport(const std::string& calendarPath, const std::string& bellFilePath,
+                                const BellTables& tables, const Clock& clock, int years);
+
 // The plan as lines of text for the user, in the program's date and time formats.
 std::vector<std::string> PlanSummary(const ImportPlan& plan);
 

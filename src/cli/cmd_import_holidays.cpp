@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tintora-cli import-holidays: the events of an iCalendar file as exceptions, in one change.
-#include "calendar/calendar_reader.h"
 #include "calendar/import_plan.h"
-#include "calendar/import_record.h"
 #include "cli_arguments.h"
 #include "commands.h"
 #include "core/bell_file.h"
@@ -108,20 +106,12 @@ int runImportHolidays(int argc, char** argv) {
     const SystemClock systemClock;
     const FixedClock fixedClock(options.now.value_or(0));
     const Clock& clock = options.now ? static_cast<const Clock&>(fixedClock) : systemClock;
-    const CalendarReading reading =
-        ReadCalendarFile(options.calendar, ComingYears(clock.now(), options.years));
-    if (!reading.problem.empty()) {
-        return failure("cannot import " + options.calendar + ": " + reading.problem +
-                       "\nNothing was changed.");
+    const ImportPreparation preparation =
+        PrepareImport(options.calendar, options.file, tables, clock, options.years);
+    if (!preparation.problem.empty()) {
+        return failure(preparation.problem + "\nNothing was changed.");
     }
-    const std::string recordPath = ImportRecordPath(options.file);
-    const ImportRecordReading record = ReadImportRecord(recordPath);
-    if (!record.problem.empty()) {
-        return failure("the record of earlier imports " + recordPath + " is damaged (" +
-                       record.problem + "); move it away to import afresh.\nNothing was changed.");
-    }
-
-    const ImportPlan plan = PlanImport(tables, reading.contents, record.record, clock);
+    const ImportPlan& plan = preparation.plan;
     std::string summary;
     for (const std::string& line : PlanSummary(plan)) {
         summary += line + '\n';
@@ -134,10 +124,11 @@ int runImportHolidays(int argc, char** argv) {
     if (!plan.changesAnything()) {
         return 0;
     }
-    const std::string problem = ApplyImport(plan, recordPath, [&](const ExList& exceptions) {
-        tables.gExList = exceptions;
-        return WriteBellFile(options.file, tables, messages) == 0;
-    });
+    const std::string problem =
+        ApplyImport(plan, preparation.recordPath, [&](const ExList& exceptions) {
+            tables.gExList = exceptions;
+            return WriteBellFile(options.file, tables, messages) == 0;
+        });
     if (!problem.empty()) {
         return failure(problem);
     }
