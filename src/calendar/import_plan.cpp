@@ -72,8 +72,9 @@ ImportPlan PlanImport(const BellTables& tables, const CalendarContents& calendar
     plan.window = calendar.window;
     plan.notes = calendar.notes;
     const ExList& current = tables.gExList;
-    const auto count = static_cast<std::size_t>(std::clamp<std::int64_t>(
-        current.ExCnt, 0, static_cast<std::int64_t>(current.ExEntry.size()) - 1));
+    // The entries there are, even in tables that never held a list.
+    const std::size_t count = std::min(static_cast<std::size_t>(std::max(current.ExCnt, 0)),
+                                       current.ExEntry.empty() ? 0 : current.ExEntry.size() - 1);
 
     // Find each recorded exception in the list, one entry for each record, calendar by calendar.
     std::vector<bool> claimed(count + 1, false);
