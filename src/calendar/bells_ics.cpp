@@ -21,7 +21,8 @@ struct Ring {
     std::int32_t bell = 0;
 };
 
-// The rings from the build moment up to `end`, in the schedule's order.
+// The rings from the build moment up to `end`, in the schedule's order. The tables are a copy:
+// starting a cursor may rewrite a weekly bell's interval.
 std::vector<Ring> ringsUntil(BellTables tables, const BuildMoment& at, Moment end) {
     std::vector<Ring> rings;
     const BellTimeFilter global(tables.gExList, ExList{});

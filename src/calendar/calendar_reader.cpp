@@ -14,7 +14,6 @@
 #include <libical/ical.h>
 #include <map>
 #include <memory>
-#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <tuple>
