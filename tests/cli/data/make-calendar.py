@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes a calendar with python3-icalendar, as calendar programs and scripts make them: zoned
 # times without a VTIMEZONE, UTC and floating times, a daily rule with EXDATE and RDATE.
 import sys
