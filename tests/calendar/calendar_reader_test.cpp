@@ -93,6 +93,11 @@ TEST_F(CalendarReader, EachWayOfWritingAnEventGivesItsDaysAndWindows) {
                       "New_York:20261005T100000\r\nRRULE:FREQ=DAILY;COUNT=4\r\nEXDATE:"
                       "20261006T090000,20261007T090000\r\n"),
          {"gym | 15:00:00-15:59:59 | 2026-10-05,2026-10-08"}},
+        {"a series in a zone that changes its clocks a week after ours: one window each",
+         event("call", "DTSTART;TZID=America/New_York:20261019T090000\r\nDTEND;TZID=America/"
+                       "New_York:20261019T093000\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\n"),
+         {"call | 15:00:00-15:29:59 | 2026-10-19,2026-11-02",
+          "call | 14:00:00-14:29:59 | 2026-10-26"}},
         {"a changed instance whose series the file does not hold",
          event("orphan", "RECURRENCE-ID:20261012T140000Z\r\nDTSTART:20261013T140000Z\r\n"),
          {"orphan | 16:00:00-16:00:00 | 2026-10-13"}},
