@@ -10,6 +10,8 @@ packages=(
     libclang-rt-14-dev
     qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    # iCalendar files: holidays imported, bells exported
+    libical-dev
     # sound at run time: Qt Multimedia's GStreamer backend on PulseAudio
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
     gstreamer1.0-pulseaudio gstreamer1.0-libav qt6-qpa-plugins
@@ -20,6 +22,8 @@ packages=(
     python3-markdown
     # the Debian package's checks: Debian's, freedesktop's and AppStream's validators
     lintian desktop-file-utils appstream
+    # calendars written by a real calendar library in the import tests
+    python3-icalendar
 )
 
 missing=()
