@@ -43,6 +43,10 @@ struct SoundStream::Feed {
 
     std::int64_t written = 0; // bytes written so far, silence included
     bool startPending = false;
+    // The automatic timing updates thin out to one every few seconds: a start is placed with one
+    // asked for after the start.
+    bool timingAsked = false;
+    bool timingFresh = false;
     Clock::time_point moment;
     PlayLength length;
     std::int64_t soundStart = -1; // byte index of the sound's first sample
@@ -71,8 +75,15 @@ struct SoundStream::Feed {
         std::int64_t target = written;
         if (moment != Clock::time_point::min()) {
             const auto ahead = duration_cast<microseconds>(moment - Clock::now()).count();
+            if (!timingAsked) {
+                timingAsked = true;
+                if (pa_operation* op =
+                        pa_stream_update_timing_info(stream, onTimingUpdated, this)) {
+                    pa_operation_unref(op);
+                }
+            }
             pa_usec_t played = 0;
-            if (pa_stream_get_time(stream, &played) < 0) {
+            if (!timingFresh || pa_stream_get_time(stream, &played) < 0) {
                 if (ahead > 0) {
                     return; // no timing yet; the moment is still ahead
                 }
@@ -189,6 +200,10 @@ struct SoundStream::Feed {
         }
     }
 
+    static void onTimingUpdated(pa_stream*, int success, void* data) {
+        static_cast<Feed*>(data)->timingFresh = success != 0;
+    }
+
     static void onDrained(pa_stream*, int success, void* data) {
         auto* feed = static_cast<Feed*>(data);
         if (success == 0) {
@@ -280,6 +295,8 @@ void SoundStream::startAt(Clock::time_point moment, PlayLength length) {
         feed_->startPending = true;
         feed_->moment = moment;
         feed_->length = length;
+        feed_->timingFresh = false;
+        feed_->timingAsked = false;
     }
     server_.unlock();
     watch();
