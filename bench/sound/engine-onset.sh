@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures the sound engine's onset (scheduled starts, starts as soon as possible, the first start
 # of a process) and its memory after 100 plays, on a private PulseAudio and a private PipeWire.
 # Uses build/ (or $TINTORA_BUILD_DIR); ENGINE_BENCH_STARTS sets the starts per kind (at least 30),

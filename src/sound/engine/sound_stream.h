@@ -30,7 +30,8 @@ struct PlayLength {
 // placed on a moment to the millisecond. Reports come on the thread that made the stream (through
 // its Qt event loop), never from inside a call, at most one in all: `ended` once the last sample
 // has been played, or `failed` with a sentence saying why (the server or device cannot be
-// reached or went away, or no sample was played). After stop() nothing more is reported.
+// reached or went away, or no sample was played). After stop() nothing more is reported. A
+// listener must not destroy the stream from inside a report (let it go from a posted call).
 class SoundStream {
 public:
     using Clock = std::chrono::steady_clock;
