@@ -1,6 +1,6 @@
 #include "core/damaged_copy.h"
+#include "support/temp_folder.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -16,8 +16,7 @@ std::string contentOf(const fs::path& path) {
 }
 
 TEST(DamagedCopy, KeepsEveryCopyUnderTheFirstFreeName) {
-    char pattern[] = "/tmp/tintora-damaged-XXXXXX";
-    const fs::path dir = mkdtemp(pattern);
+    const test::TempFolder dir;
     const fs::path file = dir / "tnfile.ini";
     std::ofstream(file, std::ios::binary) << "first\r\n\x01\x02";
     EXPECT_EQ(keepCopyOfDamagedFile(file.string()), file.string() + ".bad");
@@ -27,7 +26,6 @@ TEST(DamagedCopy, KeepsEveryCopyUnderTheFirstFreeName) {
     EXPECT_EQ(contentOf(file.string() + ".bad"), "first\r\n\x01\x02");
     EXPECT_EQ(contentOf(file.string() + ".bad.2"), "second");
     EXPECT_EQ(contentOf(file), "second");
-    fs::remove_all(dir);
 }
 
 TEST(DamagedCopy, NothingToCopyGivesNoName) {

@@ -11,7 +11,7 @@ namespace {
 using test::exists;
 using test::FakeClock;
 using test::readFile;
-using test::TempDir;
+using test::TempFolder;
 using test::writeFile;
 
 const std::string Bom = "\xEF\xBB\xBF";
@@ -61,7 +61,7 @@ TEST(LogNames, FileNamesAndWhatCountsAsALogFile) {
 }
 
 TEST(LogWriter, FirstStartCreatesTheFolderAndAFileWithBom) {
-    TempDir dir;
+    TempFolder dir;
     FakeClock clock;
     setBoth(clock, at(2026, 12, 12, 23, 14, 5, 7));
     const std::string folder = logFolder(dir.path() + "/");
@@ -86,7 +86,7 @@ TEST(LogWriter, FirstStartCreatesTheFolderAndAFileWithBom) {
 }
 
 TEST(LogWriter, WriteLogHonoursLogEnabledButStartLinesDoNot) {
-    TempDir dir;
+    TempFolder dir;
     FakeClock clock;
     setBoth(clock, at(2026, 12, 12, 10, 0, 0));
     LogWriter log(dir.path(), clock);
@@ -100,7 +100,7 @@ TEST(LogWriter, WriteLogHonoursLogEnabledButStartLinesDoNot) {
 }
 
 TEST(LogWriter, RestartAppendsOnTheSameUtcDayAndRotatesOnTheNext) {
-    TempDir dir;
+    TempFolder dir;
     FakeClock clock;
     const auto run = [&](TDateTime utc, const std::string& text) {
         setBoth(clock, utc);
@@ -128,7 +128,7 @@ TEST(LogWriter, RestartAppendsOnTheSameUtcDayAndRotatesOnTheNext) {
 }
 
 TEST(LogWriter, FirstLineAfterMidnightUtcStartsANewFile) {
-    TempDir dir;
+    TempFolder dir;
     FakeClock clock;
     setBoth(clock, at(2026, 12, 12, 23, 59, 59, 999));
     LogWriter log(dir.path(), clock);
@@ -144,7 +144,7 @@ TEST(LogWriter, FirstLineAfterMidnightUtcStartsANewFile) {
 }
 
 TEST(LogWriter, SizeLimitStartsNewFilesAndDropsOverlongLines) {
-    TempDir dir;
+    TempFolder dir;
     FakeClock clock;
     setBoth(clock, at(2026, 12, 12, 8, 0, 0));
     // Each entry of 10 characters is 47 bytes; with the mark, three fill 144 of 150.
@@ -170,7 +170,7 @@ TEST(LogWriter, SizeLimitStartsNewFilesAndDropsOverlongLines) {
 }
 
 TEST(LogWriter, TenMegabyteLimitByDefault) {
-    TempDir dir;
+    TempFolder dir;
     FakeClock clock;
     setBoth(clock, at(2026, 12, 12, 8, 0, 0));
     LogWriter log(dir.path(), clock);
@@ -187,7 +187,7 @@ TEST(LogWriter, TenMegabyteLimitByDefault) {
 }
 
 TEST(LogWriter, KeepsTwentyRealLogFilesAndNothingElseIsTouched) {
-    TempDir dir;
+    TempFolder dir;
     const std::string folder = dir.path();
     std::vector<std::string> old;
     for (int day = 1; day <= 25; ++day) {
@@ -227,7 +227,7 @@ TEST(LogWriter, KeepsTwentyRealLogFilesAndNothingElseIsTouched) {
 }
 
 TEST(LogWriter, UnwritableFolderLosesEntriesSilently) {
-    TempDir dir;
+    TempFolder dir;
     writeFile(dir / "logs", "a file where the folder should be");
     FakeClock clock;
     setBoth(clock, at(2026, 12, 12, 8, 0, 0));
@@ -242,7 +242,7 @@ TEST(LogWriter, UnwritableFolderLosesEntriesSilently) {
 }
 
 TEST(LogWriter, FullDiskLosesEntriesWithoutLeavingFiles) {
-    TempDir dir;
+    TempFolder dir;
     FakeClock clock;
     setBoth(clock, at(2026, 12, 12, 8, 0, 0));
     LogWriter log(dir.path(), clock);
@@ -259,7 +259,7 @@ TEST(LogWriter, FullDiskLosesEntriesWithoutLeavingFiles) {
 }
 
 TEST(EventLog, OpenedForAppendingOrWarnedAbout) {
-    TempDir dir;
+    TempFolder dir;
     test::RecordingMessages messages;
     EventLogFile created;
     OpenEventLog(created, dir.path() + "/", messages);

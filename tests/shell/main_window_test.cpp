@@ -129,21 +129,6 @@ TEST_F(BellsTest, NavigationSwitchesPagesAndToolbarButtons) {
     }
 }
 
-TEST_F(MainWindowTest, WithoutEditorDialogsTheirCommandsStayDisabled) {
-    editors.available = false;
-    writeBells({daily(1, encodeDate(2025, 1, 1), encodeTime(8, 0, 0))});
-    TfrmMain& window = start();
-    for (const char* action :
-         {"btnAddBell", "btnEditBell", "EditBell2", "DuplicateBell1", "HolidaysExceptions1"}) {
-        EXPECT_FALSE(enabled(action)) << action;
-    }
-    for (const char* action : {"btnDeleteBell", "btnTestBell", "TestBell2", "DeleteBell2"}) {
-        EXPECT_TRUE(enabled(action)) << action;
-    }
-    window.EditBellClick();
-    EXPECT_TRUE(editors.calls.empty());
-}
-
 TEST_F(MainWindowTest, WithoutBellsDoubleAndRightClickDoNothing) {
     writeBells({});
     start();

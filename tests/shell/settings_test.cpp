@@ -11,7 +11,7 @@ namespace {
 
 using test::readFile;
 using test::ScopedXdg;
-using test::TempDir;
+using test::TempFolder;
 using test::writeFile;
 
 const std::string Header = "Windows Registry Editor Version 5.00\n";
@@ -79,7 +79,7 @@ TEST(Settings, DefaultsAreTheDocumentedOnes) {
 }
 
 TEST(Settings, FirstStartWritesEveryValueInOrder) {
-    TempDir dir;
+    TempFolder dir;
     ScopedXdg xdg(dir);
     RegistryStore user(userRegistryPath(), "HKEY_CURRENT_USER", true);
     RegistryStore machine(machineRegistryPath(), "HKEY_LOCAL_MACHINE", false);
@@ -182,7 +182,7 @@ TEST(Settings, LoadGroupsStopSilentlyAtTheFirstBadValue) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
+        TempFolder dir;
         const std::string path = dir / "registry.reg";
         writeFile(path, c.file);
         RegistryStore user(path, "HKEY_CURRENT_USER", true);
@@ -210,7 +210,7 @@ TEST(Settings, MissingSoundValuesAreResetAndEverythingIsSaved) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
+        TempFolder dir;
         const std::string path = dir / "registry.reg";
         writeFile(path, Header + Product + FullGroup1 + c.sound + Main + FullMain);
         RegistryStore user(path, "HKEY_CURRENT_USER", true);
@@ -240,7 +240,7 @@ TEST(Settings, MissingSoundValuesAreResetAndEverythingIsSaved) {
 }
 
 TEST(Settings, LegacyImportReadsTheMachineFileAndSavesForTheUser) {
-    TempDir dir;
+    TempFolder dir;
     ScopedXdg xdg(dir);
     const std::string machineFile =
         replace(Header + Product + FullGroup1 + FullSound + Main + FullMain, "HKEY_CURRENT_USER",
@@ -272,7 +272,7 @@ TEST(Settings, LegacyImportReadsTheMachineFileAndSavesForTheUser) {
 }
 
 TEST(Settings, DamagedUserFileStartsFromDefaults) {
-    TempDir dir;
+    TempFolder dir;
     ScopedXdg xdg(dir);
     writeFile(userRegistryPath(), "\"AutoStart\"=dword:0\n");
     RegistryStore user(userRegistryPath(), "HKEY_CURRENT_USER", true);
@@ -290,7 +290,7 @@ TEST(Settings, DamagedUserFileStartsFromDefaults) {
 }
 
 TEST(Settings, RegistryStringHelpers) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir / "registry.reg";
     RegistryStore root(path, "HKEY_CURRENT_USER", true);
     root.write("Run", "Number", RegValue::ofDword(4));
