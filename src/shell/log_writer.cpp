@@ -166,9 +166,6 @@ void LogWriter::LogVersion() {
 }
 
 void LogWriter::WriteLog(const std::string& text) {
-    if (!LogEnabled) {
-        return;
-    }
     try {
         writeEntry(text);
     } catch (...) {

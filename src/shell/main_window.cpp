@@ -168,12 +168,9 @@ void TfrmMain::FormCreate() {
     setLabel12Left(8);
     MediaPlayer1->hide();
 
-    log_.LogEnabled = true;
     log_.StartLogging();
     log_.LogVersion();
-    if (!eventLog_.open(ctx_.appDir + EventLogFileName)) {
-        messages_.warning(EventLogWarning);
-    }
+    OpenEventLog(eventLog_, ctx_.appDir, messages_);
     const std::string autostartProblem =
         RegisterAutoStart(ctx_.autostart, ctx_.executablePath, ctx_.settings.AutoStart);
     (void)autostartProblem; // start-up goes on whatever the desktop's autostart folder allows

@@ -6,7 +6,6 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <stdexcept>
 
 namespace tintora {
 
@@ -150,50 +149,6 @@ SettingsSource LoadSettingsAtStart(Settings& settings, RegistryStore& user,
     }
     SaveSettings(settings, user);
     return SettingsSource::Defaults;
-}
-
-void ReadRegistryString(const RegistryStore& root, std::string_view key, std::string_view name,
-                        std::string& value) {
-    if (!root.keyExists(key)) {
-        return;
-    }
-    const auto text = root.readString(key, name);
-    if (text) {
-        value = *text;
-    } else if (!root.valueExists(key, name)) {
-        value.clear();
-    }
-}
-
-namespace {
-
-void requireOpen(RegistryStore& root, std::string_view key) {
-    if (!root.openKey(key, true)) {
-        throw std::runtime_error("Cannot open key " + std::string(key) + " in " + root.filePath() +
-                                 ": read-only");
-    }
-}
-
-void requireSaved(const RegistryStore& root) {
-    std::string error;
-    if (!root.save(&error)) {
-        throw std::runtime_error(error);
-    }
-}
-
-} // namespace
-
-void WriteRegistryValue(RegistryStore& root, std::string_view key, std::string_view name,
-                        const std::string& value) {
-    requireOpen(root, key);
-    root.write(key, name, RegValue::ofString(value));
-    requireSaved(root);
-}
-
-void DeleteRegistryValue(RegistryStore& root, std::string_view key, std::string_view name) {
-    requireOpen(root, key);
-    root.deleteValue(key, name);
-    requireSaved(root);
 }
 
 } // namespace tintora

@@ -60,15 +60,4 @@ enum class SettingsSource { User, Legacy, Defaults };
 SettingsSource LoadSettingsAtStart(Settings& settings, RegistryStore& user,
                                    const RegistryStore& machine);
 
-// Opens the key without creating it; when it opens, value := the string value (empty when it
-// does not exist). Any error leaves value as it was.
-void ReadRegistryString(const RegistryStore& root, std::string_view key, std::string_view name,
-                        std::string& value);
-// Writes value as a string, creating the key, and saves. Throws std::runtime_error with the
-// reason when the key cannot be opened or the file cannot be written.
-void WriteRegistryValue(RegistryStore& root, std::string_view key, std::string_view name,
-                        const std::string& value);
-// Deletes the value (creating the key) and saves; throws like WriteRegistryValue.
-void DeleteRegistryValue(RegistryStore& root, std::string_view key, std::string_view name);
-
 } // namespace tintora

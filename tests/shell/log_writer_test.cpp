@@ -68,7 +68,6 @@ TEST(LogWriter, FirstStartCreatesTheFolderAndAFileWithBom) {
     EXPECT_EQ(folder, dir / "logs");
     {
         LogWriter log(folder, clock);
-        log.LogEnabled = true;
         log.StartLogging();
         log.LogVersion();
         log.WriteLog("Playing scheduled event - Sound File: /s/b\xC3\xA9ll.wav");
@@ -85,27 +84,12 @@ TEST(LogWriter, FirstStartCreatesTheFolderAndAFileWithBom) {
     EXPECT_EQ(listLogFiles(folder).size(), 1u);
 }
 
-TEST(LogWriter, WriteLogHonoursLogEnabledButStartLinesDoNot) {
-    TempFolder dir;
-    FakeClock clock;
-    setBoth(clock, at(2026, 12, 12, 10, 0, 0));
-    LogWriter log(dir.path(), clock);
-    log.StartLogging();
-    log.WriteLog("dropped");
-    log.StopLogging();
-    const std::string text = readFile(dir / "log-2026-12-12-10-00-00.txt");
-    EXPECT_NE(text.find(StartLine), std::string::npos);
-    EXPECT_EQ(text.find("dropped"), std::string::npos);
-    EXPECT_EQ(text.find("Exiting"), std::string::npos);
-}
-
 TEST(LogWriter, RestartAppendsOnTheSameUtcDayAndRotatesOnTheNext) {
     TempFolder dir;
     FakeClock clock;
     const auto run = [&](TDateTime utc, const std::string& text) {
         setBoth(clock, utc);
         LogWriter log(dir.path(), clock);
-        log.LogEnabled = true;
         log.StartLogging();
         log.WriteLog(text);
         return log.currentFile();
@@ -132,7 +116,6 @@ TEST(LogWriter, FirstLineAfterMidnightUtcStartsANewFile) {
     FakeClock clock;
     setBoth(clock, at(2026, 12, 12, 23, 59, 59, 999));
     LogWriter log(dir.path(), clock);
-    log.LogEnabled = true;
     log.StartLogging();
     log.WriteLog("before");
     setBoth(clock, at(2026, 12, 13, 0, 0, 0, 1));
@@ -149,7 +132,6 @@ TEST(LogWriter, SizeLimitStartsNewFilesAndDropsOverlongLines) {
     setBoth(clock, at(2026, 12, 12, 8, 0, 0));
     // Each entry of 10 characters is 47 bytes; with the mark, three fill 144 of 150.
     LogWriter log(dir.path(), clock, 150);
-    log.LogEnabled = true;
     for (const char* text : {"0123456789", "1123456789", "2123456789", "3123456789"}) {
         log.WriteLog(text);
     }
@@ -174,7 +156,6 @@ TEST(LogWriter, TenMegabyteLimitByDefault) {
     FakeClock clock;
     setBoth(clock, at(2026, 12, 12, 8, 0, 0));
     LogWriter log(dir.path(), clock);
-    log.LogEnabled = true;
     const std::size_t overhead = 37; // "[...] Message: " and CR LF
     log.WriteLog(std::string(LogWriter::DefaultMaxSize - 3 - overhead - 10, 'a'));
     log.WriteLog("0123456789"); // one entry too many for the file
@@ -206,7 +187,6 @@ TEST(LogWriter, KeepsTwentyRealLogFilesAndNothingElseIsTouched) {
     FakeClock clock;
     setBoth(clock, at(2026, 11, 25, 18, 0, 0)); // same day as the newest file
     LogWriter log(folder, clock);
-    log.LogEnabled = true;
     log.StartLogging();
     EXPECT_EQ(log.currentFile(), dir / old.back());
     auto names = listLogFiles(folder);
@@ -232,7 +212,6 @@ TEST(LogWriter, UnwritableFolderLosesEntriesSilently) {
     FakeClock clock;
     setBoth(clock, at(2026, 12, 12, 8, 0, 0));
     LogWriter log(dir / "logs", clock);
-    log.LogEnabled = true;
     log.StartLogging();
     log.LogVersion();
     log.WriteLog("lost");
@@ -246,7 +225,6 @@ TEST(LogWriter, FullDiskLosesEntriesWithoutLeavingFiles) {
     FakeClock clock;
     setBoth(clock, at(2026, 12, 12, 8, 0, 0));
     LogWriter log(dir.path(), clock);
-    log.LogEnabled = true;
     {
         test::ScopedFullDisk full;
         log.StartLogging();

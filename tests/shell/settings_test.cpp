@@ -289,42 +289,5 @@ TEST(Settings, DamagedUserFileStartsFromDefaults) {
     EXPECT_EQ(reread.readDword(ProductKey, "AutoStart"), 1u);
 }
 
-TEST(Settings, RegistryStringHelpers) {
-    TempFolder dir;
-    const std::string path = dir / "registry.reg";
-    RegistryStore root(path, "HKEY_CURRENT_USER", true);
-    root.write("Run", "Number", RegValue::ofDword(4));
-    root.write("Run", "Tintora", RegValue::ofString("/opt/t startup"));
-
-    const struct {
-        const char* key;
-        const char* name;
-        const char* result; // starting from "before"
-    } reads[] = {
-        {"NoSuchKey", "Tintora", "before"},
-        {"run", "TINTORA", "/opt/t startup"},
-        {"Run", "Missing", ""},
-        {"Run", "Number", "before"},
-    };
-    for (const auto& r : reads) {
-        std::string value = "before";
-        ReadRegistryString(root, r.key, r.name, value);
-        EXPECT_EQ(value, r.result) << r.key << " " << r.name;
-    }
-
-    WriteRegistryValue(root, "New\\Key", "Tintora", "x startup");
-    DeleteRegistryValue(root, "Run", "Tintora");
-    RegistryStore reread(path, "HKEY_CURRENT_USER", true);
-    reread.load();
-    EXPECT_EQ(reread.readString("new\\key", "tintora"), "x startup");
-    EXPECT_FALSE(reread.valueExists("Run", "Tintora"));
-
-    RegistryStore machine(dir / "machine.reg", "HKEY_LOCAL_MACHINE", false);
-    EXPECT_THROW(WriteRegistryValue(machine, "Run", "Tintora", "x"), std::runtime_error);
-    EXPECT_THROW(DeleteRegistryValue(machine, "Run", "Tintora"), std::runtime_error);
-    RegistryStore unwritable(dir / "registry.reg/inner.reg", "HKEY_CURRENT_USER", true);
-    EXPECT_THROW(WriteRegistryValue(unwritable, "Run", "Tintora", "x"), std::runtime_error);
-}
-
 } // namespace
 } // namespace tintora
