@@ -1,7 +1,7 @@
 #include "bell_file.h"
 
-#include "atomic_replace.h"
 #include "bell_file_keys.h"
+#include "files.h"
 #include "formats.h"
 
 #include <algorithm>

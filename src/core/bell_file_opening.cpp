@@ -3,7 +3,7 @@
 #include "bell_file_opening.h"
 
 #include "bell_file.h"
-#include "damaged_copy.h"
+#include "files.h"
 
 #include <filesystem>
 #include <system_error>

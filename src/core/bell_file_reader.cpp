@@ -1,5 +1,6 @@
 #include "bell_file.h"
 #include "bell_file_keys.h"
+#include "files.h"
 #include "formats.h"
 #include "text_encoding.h"
 
@@ -16,36 +17,6 @@
 
 namespace tintora {
 namespace {
-
-// The bytes of a regular file; nullopt when it cannot be opened or read. Anything else (a
-// folder, a pipe, a device) is refused, so reading always ends and needs no more memory than
-// the file's size.
-std::optional<std::string> fileBytes(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return std::nullopt;
-    }
-    std::optional<std::string> bytes;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        std::string content;
-        content.reserve(static_cast<std::size_t>(st.st_size));
-        char buffer[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n > 0) {
-                content.append(buffer, static_cast<std::size_t>(n));
-            } else if (n == 0) {
-                bytes = std::move(content);
-                break;
-            } else if (errno != EINTR) {
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    return bytes;
-}
 
 // The file's lines in order. A line ends at CR LF, LF or a lone CR.
 class LineSource {
@@ -476,7 +447,7 @@ private:
 } // namespace
 
 int ReadBellFile(const std::string& path, BellTables& tables, Messages& messages) {
-    auto bytes = fileBytes(path);
+    auto bytes = readWholeFile(path).bytes;
     if (!bytes) {
         return 254;
     }

@@ -1,6 +1,7 @@
-#include "core/damaged_copy.h"
+#include "core/files.h"
 #include "support/temp_folder.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -26,6 +27,16 @@ TEST(DamagedCopy, KeepsEveryCopyUnderTheFirstFreeName) {
     EXPECT_EQ(contentOf(file.string() + ".bad"), "first\r\n\x01\x02");
     EXPECT_EQ(contentOf(file.string() + ".bad.2"), "second");
     EXPECT_EQ(contentOf(file), "second");
+}
+
+TEST(ReadWholeFile, GivesTheBytesOrWhyNot) {
+    const test::TempFolder dir;
+    std::ofstream(dir / "a.ini", std::ios::binary) << "x\r\n\0y";
+    EXPECT_EQ(readWholeFile(dir / "a.ini").bytes, std::string("x\r\n\0y", 5));
+    EXPECT_EQ(readWholeFile(dir / "missing.ini").error, ENOENT);
+    const WholeFile folder = readWholeFile(dir.path());
+    EXPECT_FALSE(folder.bytes);
+    EXPECT_EQ(folder.error, EISDIR);
 }
 
 TEST(DamagedCopy, NothingToCopyGivesNoName) {
