@@ -31,8 +31,9 @@ TEST(DamagedCopy, KeepsEveryCopyUnderTheFirstFreeName) {
 
 TEST(ReadWholeFile, GivesTheBytesOrWhyNot) {
     const test::TempFolder dir;
-    std::ofstream(dir / "a.ini", std::ios::binary) << "x\r\n\0y";
-    EXPECT_EQ(readWholeFile(dir / "a.ini").bytes, std::string("x\r\n\0y", 5));
+    const std::string bytes("x\r\n\0y", 5);
+    std::ofstream(dir / "a.ini", std::ios::binary) << bytes;
+    EXPECT_EQ(readWholeFile(dir / "a.ini").bytes, bytes);
     EXPECT_EQ(readWholeFile(dir / "missing.ini").error, ENOENT);
     const WholeFile folder = readWholeFile(dir.path());
     EXPECT_FALSE(folder.bytes);
