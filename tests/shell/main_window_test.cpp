@@ -70,6 +70,17 @@ TEST_F(BellsTest, UntickingABellStoresItAndDropsItFromTheSchedule) {
     EXPECT_TRUE(stored.Alarms[2].enabled);
 }
 
+TEST_F(BellsTest, ABellFileThatCannotBeWrittenUndoesTheTickAndSaysWhy) {
+    // A folder in the file's place: the replacing rename fails, whoever runs the test.
+    std::filesystem::remove(bellFile());
+    std::filesystem::create_directory(bellFile());
+    find<QTableWidget>("grAlarms")->item(0, 0)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(messages.warnings,
+              std::vector<std::string>{"Warning: Unable to open tnconfig.ini:Is a directory"});
+    EXPECT_EQ(find<QTableWidget>("grAlarms")->item(0, 0)->checkState(), Qt::Checked);
+    EXPECT_EQ(cell("grEvents", 0, 2), "Morning");
+}
+
 TEST_F(BellsTest, DeleteAsksFirstAndRemovesTheSelectedBell) {
     selectRow(1);
     messages.confirmAnswer = false;
