@@ -1,9 +1,7 @@
 #include "shell/main_window.h"
 
-#include "core/bell_file.h"
 #include "core/formats.h"
 #include "core/moment_text.h"
-#include "core/schedule_builder.h"
 #include "shell/about_box.h"
 #include "shell/atomic_clock_page.h"
 #include "shell/message_boxes.h"
@@ -55,12 +53,22 @@ QTableWidgetItem* textItem(const std::string& text) {
     return new QTableWidgetItem(QString::fromStdString(text));
 }
 
+QTableWidgetItem* gridItem(QTableWidget* grid, int row, int column) {
+    QTableWidgetItem* item = grid->item(row, column);
+    if (item == nullptr) {
+        item = new QTableWidgetItem;
+        grid->setItem(row, column, item);
+    }
+    return item;
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(ShellContext& context, const MainWindowServices& services)
     : ctx_(context)
     , clock_(services.clock)
     , scheduleClock_(services.clock)
+    , bells_(context.tables, context.settings.BellFilePath, scheduleClock_)
     , audio_(services.audio)
     , opener_(services.opener)
     , editors_(services.editors)
@@ -161,12 +169,9 @@ void TfrmMain::FormCreate() {
     setLabel12Left(8);
     MediaPlayer1->hide();
 
-    log_.LogEnabled = true;
     log_.StartLogging();
     log_.LogVersion();
-    if (!eventLog_.open(ctx_.appDir + EventLogFileName)) {
-        messages_.warning(EventLogWarning);
-    }
+    OpenEventLog(eventLog_, ctx_.appDir, messages_);
     const std::string autostartProblem =
         RegisterAutoStart(ctx_.autostart, ctx_.executablePath, ctx_.settings.AutoStart);
     (void)autostartProblem; // start-up goes on whatever the desktop's autostart folder allows
@@ -183,8 +188,9 @@ void TfrmMain::FormCreate() {
         });
 
     LoadList();
-    BuildSchedule(ctx_.tables, scheduleClock_);
+    bells_.rebuildSchedule();
     LoadEvents();
+    bells_.addListener([this] { bellsChanged(); });
     createTray();
     InspectorBar1->setCurrentRow(PageBellList);
     InspectorBar1ItemClick(PageBellList);
@@ -206,24 +212,20 @@ void TfrmMain::applyPlacement() {
 // ---- Bell grid -------------------------------------------------------------------------------
 
 void TfrmMain::setEditorCommandsEnabled(bool haveBells) {
-    const bool wizard = editors_.bellWizardAvailable();
-    btnAddBell->setEnabled(wizard);
-    btnEditBell->setEnabled(haveBells && wizard);
-    EditBell2->setEnabled(haveBells && wizard);
-    DuplicateBell1->setEnabled(haveBells && wizard);
-    btnDeleteBell->setEnabled(haveBells);
-    DeleteBell2->setEnabled(haveBells);
-    btnTestBell->setEnabled(haveBells);
-    TestBell2->setEnabled(haveBells);
-    HolidaysExceptions1->setEnabled(editors_.holidaysAvailable());
+    btnAddBell->setEnabled(true);
+    for (QAction* action : {btnEditBell, EditBell2, DuplicateBell1, btnDeleteBell, DeleteBell2,
+                            btnTestBell, TestBell2}) {
+        action->setEnabled(haveBells);
+    }
+    HolidaysExceptions1->setEnabled(true);
 }
 
 void TfrmMain::LoadList() {
     setWindowTitle(QStringLiteral("Tintora"));
     const QSignalBlocker block(grAlarms);
     const BellTables& tables = ctx_.tables;
-    grAlarms->clearContents();
     if (tables.AlarmCount == 0) {
+        grAlarms->clearContents();
         grAlarms->setRowCount(1);
         grAlarms->setItem(0, 2, textItem("Please click on the Add Bell button to create a bell."));
         setEditorCommandsEnabled(false);
@@ -237,15 +239,13 @@ void TfrmMain::LoadList() {
     grAlarms->setRowCount(tables.AlarmCount);
     for (int n = 1; n <= tables.AlarmCount; ++n) {
         const AlRec& bell = tables.Alarms[static_cast<std::size_t>(n)];
-        auto* check = new QTableWidgetItem;
+        // Items are refilled in place: a refill may run inside the check box's own signal.
+        QTableWidgetItem* check = gridItem(grAlarms, n - 1, 0);
         check->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         check->setCheckState(bell.enabled ? Qt::Checked : Qt::Unchecked);
         check->setData(Qt::AccessibleTextRole, QStringLiteral("Bell on"));
-        grAlarms->setItem(n - 1, 0, check);
-        auto* icon = new QTableWidgetItem;
-        icon->setIcon(repeatIcon(bell.tm.AlEndType));
-        grAlarms->setItem(n - 1, 1, icon);
-        grAlarms->setItem(n - 1, 2, textItem(bell.alname));
+        gridItem(grAlarms, n - 1, 1)->setIcon(repeatIcon(bell.tm.AlEndType));
+        gridItem(grAlarms, n - 1, 2)->setText(QString::fromStdString(bell.alname));
     }
 }
 
@@ -275,13 +275,11 @@ int TfrmMain::selectedBell() const {
 }
 
 void TfrmMain::grAlarmsCheckClick(int row, bool checked) {
-    BellTables& tables = ctx_.tables;
-    if (row < 1 || row > tables.AlarmCount) {
-        return;
-    }
-    tables.Alarms[static_cast<std::size_t>(row)].enabled = checked;
-    WriteBellFile(tables.BellFilePath, tables, messages_);
-    BuildSchedule(tables, scheduleClock_);
+    bells_.setEnabled(row, checked, messages_);
+}
+
+void TfrmMain::bellsChanged() {
+    LoadList();
     LoadEvents();
     armPreciseCheck();
 }
@@ -298,75 +296,41 @@ void TfrmMain::grAlarmsRightClick(const QPoint& gridPos) {
 
 // ---- Commands --------------------------------------------------------------------------------
 
-EditorHost TfrmMain::editorHost() {
-    return EditorHost{this,
-                      ctx_.tables,
-                      scheduleClock_,
-                      messages_,
-                      [this] { LoadList(); },
-                      [this] {
-                          LoadEvents();
-                          armPreciseCheck();
-                      }};
+void TfrmMain::openBellWizard(const BellEdit& edit) {
+    EditorHost host{this, bells_, messages_};
+    editors_.openBellWizard(host, edit);
 }
 
 void TfrmMain::AddBellClick() {
-    if (!editors_.bellWizardAvailable()) {
-        return;
-    }
-    ctx_.tables.CurAlarm = ctx_.tables.AlarmCount + 1;
-    ctx_.tables.NewAlarm = true;
-    ctx_.tables.DupAlarm = false;
-    EditorHost host = editorHost();
-    editors_.openBellWizard(host);
+    openBellWizard({.CurAlarm = ctx_.tables.AlarmCount + 1, .NewAlarm = true, .DupAlarm = false});
 }
 
 void TfrmMain::EditBellClick() {
-    if (!editors_.bellWizardAvailable() || ctx_.tables.AlarmCount == 0) {
-        return;
+    if (ctx_.tables.AlarmCount > 0) {
+        openBellWizard({.CurAlarm = selectedBell(), .NewAlarm = false, .DupAlarm = false});
     }
-    ctx_.tables.CurAlarm = selectedBell();
-    ctx_.tables.NewAlarm = false;
-    ctx_.tables.DupAlarm = false;
-    EditorHost host = editorHost();
-    editors_.openBellWizard(host);
 }
 
 void TfrmMain::DuplicateBellClick() {
-    if (!editors_.bellWizardAvailable() || ctx_.tables.AlarmCount == 0) {
-        return;
+    if (ctx_.tables.AlarmCount > 0) {
+        openBellWizard({.CurAlarm = selectedBell(), .NewAlarm = false, .DupAlarm = true});
     }
-    ctx_.tables.CurAlarm = selectedBell();
-    ctx_.tables.NewAlarm = false;
-    ctx_.tables.DupAlarm = true;
-    EditorHost host = editorHost();
-    editors_.openBellWizard(host);
 }
 
 void TfrmMain::HolidaysExceptions1Click() {
-    if (!editors_.holidaysAvailable()) {
-        return;
-    }
-    EditorHost host = editorHost();
+    EditorHost host{this, bells_, messages_};
     editors_.openHolidays(host);
 }
 
 void TfrmMain::DeleteBellClick() {
-    BellTables& tables = ctx_.tables;
     const int n = selectedBell();
-    if (tables.AlarmCount == 0 || n < 1 || n > tables.AlarmCount) {
+    if (ctx_.tables.AlarmCount == 0 || n < 1 || n > ctx_.tables.AlarmCount) {
         return;
     }
     if (!messages_.confirm("Are you sure you want to delete this alarm?")) {
         return;
     }
-    tables.deleteBell(n);
-    grAlarms->removeRow(n - 1);
-    WriteBellFile(tables.BellFilePath, tables, messages_);
-    LoadList();
-    BuildSchedule(tables, scheduleClock_);
-    LoadEvents();
-    armPreciseCheck();
+    bells_.remove(n, messages_);
 }
 
 void TfrmMain::TestBellClick() {

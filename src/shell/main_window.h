@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clock/clock_setter.h"
+#include "core/bell_book.h"
 #include "core/bell_trigger.h"
 #include "core/clock.h"
 #include "core/messages.h"
@@ -121,7 +122,8 @@ private:
     void applyPlacement();
     void setEditorCommandsEnabled(bool haveBells);
     int selectedBell() const;
-    EditorHost editorHost();
+    void openBellWizard(const BellEdit& edit);
+    void bellsChanged();
     void recordCloseAndSave();
     void hideToTray();
     void showRestored();
@@ -147,6 +149,7 @@ private:
     ShellContext& ctx_;
     const Clock& clock_;
     ScheduleClock scheduleClock_;
+    BellBook bells_; // every change of bells and exceptions
     sound::AudioBackend& audio_;
     DesktopOpener& opener_;
     EditorLauncher& editors_;

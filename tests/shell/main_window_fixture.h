@@ -41,15 +41,11 @@ public:
 // Stands in for the editor dialogs: records what the main window handed over.
 class RecordingEditors final : public EditorLauncher {
 public:
-    bool bellWizardAvailable() const override { return available; }
-    bool holidaysAvailable() const override { return available; }
-    void openBellWizard(EditorHost& host) override {
-        calls.push_back("wizard " + std::to_string(host.tables.CurAlarm) +
-                        (host.tables.NewAlarm ? " new" : "") +
-                        (host.tables.DupAlarm ? " dup" : ""));
+    void openBellWizard(EditorHost&, const BellEdit& edit) override {
+        calls.push_back("wizard " + std::to_string(edit.CurAlarm) + (edit.NewAlarm ? " new" : "") +
+                        (edit.DupAlarm ? " dup" : ""));
     }
     void openHolidays(EditorHost&) override { calls.push_back("holidays"); }
-    bool available = true;
     std::vector<std::string> calls;
 };
 
@@ -135,7 +131,7 @@ protected:
     }
     bool enabled(const char* action) { return find<QAction>(action)->isEnabled(); }
 
-    TempDir dir;
+    TempFolder dir;
     FakeClock clock{at(2025, 1, 15, 7)};
     UserLocaleFormats locale;
     RecordingMessages messages;
