@@ -7,7 +7,7 @@
 #include "shell/editor_launcher.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
-#include "sound/qt_audio_backend.h"
+#include "sound/system_sound.h"
 #include "support/fake_clock.h"
 #include "support/recording_messages.h"
 
@@ -111,8 +111,9 @@ protected:
                             dir / "etc/autostart/Tintora.desktop"};
         inputs.locale = locale;
         std::filesystem::create_directories(appDir());
-        program = std::make_unique<Program>(
-            inputs, MainWindowServices{clock, *audio, opener, editors, setter, &messages});
+        program = std::make_unique<Program>(inputs,
+                                            MainWindowServices{clock, sound::createSystemBellPlayer,
+                                                               opener, editors, setter, &messages});
         return program->mainWindow();
     }
 
@@ -142,7 +143,6 @@ protected:
     RecordingOpener opener;
     RecordingEditors editors;
     RecordingClockSetter setter;
-    std::unique_ptr<sound::AudioBackend> audio = sound::createQtAudioBackend();
     std::unique_ptr<Program> program;
 };
 
