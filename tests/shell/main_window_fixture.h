@@ -111,9 +111,8 @@ protected:
                             dir / "etc/autostart/Tintora.desktop"};
         inputs.locale = locale;
         std::filesystem::create_directories(appDir());
-        program = std::make_unique<Program>(inputs,
-                                            MainWindowServices{clock, sound::createSystemBellPlayer,
-                                                               opener, editors, setter, &messages});
+        program = std::make_unique<Program>(
+            inputs, MainWindowServices{clock, createPlayer, opener, editors, setter, &messages});
         return program->mainWindow();
     }
 
@@ -143,6 +142,9 @@ protected:
     RecordingOpener opener;
     RecordingEditors editors;
     RecordingClockSetter setter;
+    // How the window makes its player; a test may set another before start().
+    std::function<std::unique_ptr<sound::BellPlayer>(LogSink&)> createPlayer =
+        sound::createSystemBellPlayer;
     std::unique_ptr<Program> program;
 };
 
