@@ -20,7 +20,7 @@ int runDevices(int argc, char** argv) {
         std::fputs("tintora-cli devices: no sound output device\n", stderr);
         return 1;
     }
-    for (const sound::TNewACAudioDevice& device : devices) {
+    for (const sound::SoundDeviceEntry& device : devices) {
         std::printf("%d\t%s\n", device.sounddeviceid, device.sounddevicename.c_str());
     }
     return 0;

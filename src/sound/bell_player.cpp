@@ -207,7 +207,7 @@ private:
         const std::string& name = settings_.SoundDeviceName;
         if (!name.empty()) {
             const auto devices = listSoundDevices(audio_);
-            if (const TNewACAudioDevice* found = findSoundDevice(devices, name)) {
+            if (const SoundDeviceEntry* found = findSoundDevice(devices, name)) {
                 return found->sounddeviceguid;
             }
             if (logProblems) {
@@ -443,7 +443,7 @@ void BellPlayer::applySettings(const SoundSettings& settings) {
     impl_->applySettings(settings);
 }
 
-std::vector<TNewACAudioDevice> BellPlayer::soundDevices() const {
+std::vector<SoundDeviceEntry> BellPlayer::soundDevices() const {
     return listSoundDevices(impl_->audio());
 }
 

@@ -43,7 +43,7 @@ public:
     // with the defaults (default output, no dedicated card).
     void applySettings(const SoundSettings& settings);
     // The output devices as they are now, numbered as the settings count them.
-    std::vector<TNewACAudioDevice> soundDevices() const;
+    std::vector<SoundDeviceEntry> soundDevices() const;
 
     // The bell handed over last (`scalarm`), 0 before the first.
     std::int32_t currentBell() const;

@@ -13,7 +13,7 @@
 
 namespace tintora::sound {
 
-SoundCardDialog::SoundCardDialog(QWidget* mainWindow, const std::vector<TNewACAudioDevice>& devices,
+SoundCardDialog::SoundCardDialog(QWidget* mainWindow, const std::vector<SoundDeviceEntry>& devices,
                                  const SoundSettings& settings, SaveSoundSettings save)
     : QDialog(mainWindow)
     , settings_(settings)
@@ -72,11 +72,11 @@ void SoundCardDialog::placeOver(QWidget* mainWindow) {
     }
 }
 
-void SoundCardDialog::fill(const std::vector<TNewACAudioDevice>& devices) {
+void SoundCardDialog::fill(const std::vector<SoundDeviceEntry>& devices) {
     dedicated_->setChecked(settings_.DedicatedSound);
     enableDeviceList();
     int selected = -1; // a combo box selects its first entry by itself; the rule decides here
-    for (const TNewACAudioDevice& device : devices) {
+    for (const SoundDeviceEntry& device : devices) {
         devices_->addItem(QString::fromStdString(device.sounddevicename));
         if (!settings_.SoundDeviceName.empty() &&
             settings_.SoundDeviceName == device.sounddevicename) {
@@ -106,7 +106,7 @@ void SoundCardDialog::storeChoice() {
     accept();
 }
 
-void chooseSoundCard(QWidget* mainWindow, const std::vector<TNewACAudioDevice>& devices,
+void chooseSoundCard(QWidget* mainWindow, const std::vector<SoundDeviceEntry>& devices,
                      const SoundSettings& settings, SaveSoundSettings save) {
     SoundCardDialog dialog(mainWindow, devices, settings, std::move(save));
     dialog.exec();

@@ -24,12 +24,12 @@ class SoundCardDialog : public QDialog {
 public:
     // `mainWindow` places the dialog (may be null: then it is not moved); `devices` are listed
     // in their order; `settings` are the values shown; OK hands the changed values to `save`.
-    SoundCardDialog(QWidget* mainWindow, const std::vector<TNewACAudioDevice>& devices,
+    SoundCardDialog(QWidget* mainWindow, const std::vector<SoundDeviceEntry>& devices,
                     const SoundSettings& settings, SaveSoundSettings save);
 
 private:
     void placeOver(QWidget* mainWindow);
-    void fill(const std::vector<TNewACAudioDevice>& devices);
+    void fill(const std::vector<SoundDeviceEntry>& devices);
     void enableDeviceList();
     void storeChoice();
 
@@ -43,7 +43,7 @@ private:
 };
 
 // The "Sound Card Options..." command: shows the dialog modally over `mainWindow`.
-void chooseSoundCard(QWidget* mainWindow, const std::vector<TNewACAudioDevice>& devices,
+void chooseSoundCard(QWidget* mainWindow, const std::vector<SoundDeviceEntry>& devices,
                      const SoundSettings& settings, SaveSoundSettings save);
 
 } // namespace tintora::sound

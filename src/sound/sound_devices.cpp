@@ -4,8 +4,8 @@
 
 namespace tintora::sound {
 
-std::vector<TNewACAudioDevice> soundDeviceList(const std::vector<OutputDevice>& outputs) {
-    std::vector<TNewACAudioDevice> list;
+std::vector<SoundDeviceEntry> soundDeviceList(const std::vector<OutputDevice>& outputs) {
+    std::vector<SoundDeviceEntry> list;
     if (outputs.empty()) {
         return list;
     }
@@ -13,7 +13,7 @@ std::vector<TNewACAudioDevice> soundDeviceList(const std::vector<OutputDevice>& 
     devices.insert(devices.end(), outputs.begin(), outputs.end());
     list.resize(devices.size());
     for (std::size_t n = 0; n < devices.size(); ++n) {
-        TNewACAudioDevice& dev = list[n];
+        SoundDeviceEntry& dev = list[n];
         dev.sounddevicename = devices[n].description;
         dev.origsounddevicename = devices[n].description;
         dev.sounddeviceguid = devices[n].id;
@@ -29,13 +29,13 @@ std::vector<TNewACAudioDevice> soundDeviceList(const std::vector<OutputDevice>& 
     return list;
 }
 
-std::vector<TNewACAudioDevice> listSoundDevices(const AudioBackend& audio) {
+std::vector<SoundDeviceEntry> listSoundDevices(const AudioBackend& audio) {
     return soundDeviceList(audio.outputDevices());
 }
 
-const TNewACAudioDevice* findSoundDevice(const std::vector<TNewACAudioDevice>& devices,
-                                         const std::string& name) {
-    const auto it = std::find_if(devices.begin(), devices.end(), [&](const TNewACAudioDevice& d) {
+const SoundDeviceEntry* findSoundDevice(const std::vector<SoundDeviceEntry>& devices,
+                                        const std::string& name) {
+    const auto it = std::find_if(devices.begin(), devices.end(), [&](const SoundDeviceEntry& d) {
         return d.sounddevicename == name;
     });
     return it == devices.end() ? nullptr : &*it;

@@ -9,7 +9,7 @@
 namespace tintora::sound {
 
 // One output device as the "Set Sound Card" dialog and `tintora-cli devices` list it.
-struct TNewACAudioDevice {
+struct SoundDeviceEntry {
     std::string sounddevicename;     // display name, unique in the list
     std::string origsounddevicename; // the device's own name
     std::string sounddeviceguid;     // the device's identifier (an OutputDevice id)
@@ -22,13 +22,13 @@ inline const char* const PrimarySoundDriverName = "Primary Sound Driver";
 // The numbered device list: "Primary Sound Driver" first, then `outputs` in their order; empty when
 // there is no output at all. Every name that occurs more than once becomes
 // name + "---" + identifier, so that each display name is unique and stays the same.
-std::vector<TNewACAudioDevice> soundDeviceList(const std::vector<OutputDevice>& outputs);
+std::vector<SoundDeviceEntry> soundDeviceList(const std::vector<OutputDevice>& outputs);
 
 // The list for the sound server's outputs as they are now.
-std::vector<TNewACAudioDevice> listSoundDevices(const AudioBackend& audio);
+std::vector<SoundDeviceEntry> listSoundDevices(const AudioBackend& audio);
 
 // The first entry whose display name equals `name` exactly (case and spaces count), or null.
-const TNewACAudioDevice* findSoundDevice(const std::vector<TNewACAudioDevice>& devices,
-                                         const std::string& name);
+const SoundDeviceEntry* findSoundDevice(const std::vector<SoundDeviceEntry>& devices,
+                                        const std::string& name);
 
 } // namespace tintora::sound

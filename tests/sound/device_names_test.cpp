@@ -8,7 +8,7 @@ namespace {
 
 std::vector<std::string> displayNames(const std::vector<OutputDevice>& outputs) {
     std::vector<std::string> names;
-    for (const TNewACAudioDevice& d : soundDeviceList(outputs)) {
+    for (const SoundDeviceEntry& d : soundDeviceList(outputs)) {
         names.push_back(d.sounddevicename);
     }
     return names;

@@ -4,7 +4,7 @@
 namespace tintora::test {
 namespace {
 
-std::vector<std::string> names(const std::vector<sound::TNewACAudioDevice>& devices) {
+std::vector<std::string> names(const std::vector<sound::SoundDeviceEntry>& devices) {
     std::vector<std::string> out;
     for (const auto& d : devices) {
         out.push_back(d.sounddevicename);
@@ -28,7 +28,7 @@ TEST(SoundDevicesOnTheServer, PrimaryFirstThenTheServersOutputsWithSharedNamesMa
     }
     EXPECT_EQ(names(sound::listSoundDevices(*backend)), all); // stable between listings
 
-    const sound::TNewACAudioDevice* found =
+    const sound::SoundDeviceEntry* found =
         sound::findSoundDevice(devices, "Bell Speakers---bell_b");
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->sounddeviceguid, "bell_b");
