@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sound/output_device.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,15 +49,6 @@ public:
 };
 
 enum class DedicatedInput { Wav, Mp3 };
-
-// One output of the sound server.
-struct OutputDevice {
-    std::string id;          // stable between listings (the sound server's sink name)
-    std::string description; // what the user is shown
-};
-
-// The identifier that names the system's default output, following it as it changes.
-inline const char* const DefaultOutputId = "default";
 
 // The output to a chosen device (`DXAudioOut1`): plays its input's whole file once.
 class DedicatedOutput {

@@ -1,5 +1,7 @@
 #include "sound/sound_devices.h"
 
+#include "sound/audio_interfaces.h"
+
 #include <algorithm>
 
 namespace tintora::sound {

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "sound/audio_interfaces.h"
+#include "sound/output_device.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace tintora::sound {
+
+class AudioBackend;
 
 // One output device as the "Set Sound Card" dialog and `tintora-cli devices` list it.
 struct SoundDeviceEntry {
