@@ -8,7 +8,7 @@
 #include "shell/user_guide.h"
 #include "shell/web_addresses.h"
 #include "shell/window_placement.h"
-#include "sound/soundcard.h"
+#include "sound/sound_card_dialog.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -69,14 +69,14 @@ TfrmMain::TfrmMain(ShellContext& context, const MainWindowServices& services)
     , clock_(services.clock)
     , scheduleClock_(services.clock)
     , bells_(context.tables, context.settings.BellFilePath, scheduleClock_)
-    , audio_(services.audio)
     , opener_(services.opener)
     , editors_(services.editors)
     , clockSetter_(services.clockSetter)
     , ownMessages_(services.messages ? nullptr : std::make_unique<MessageBoxes>(this))
     , messages_(services.messages ? *services.messages : *ownMessages_)
     , log_(logFolder(context.appDir), services.clock)
-    , trigger_(context.tables, services.clock, scheduleClock_, *this, context.MonthFirst) {
+    , player_(services.createPlayer(log_))
+    , trigger_(context.tables, services.clock, scheduleClock_, *player_, log_, context.MonthFirst) {
     initShellResources();
     setObjectName(QStringLiteral("frmMain"));
     setWindowRole(objectName()); // lets desktop tools find the window by its name
@@ -166,8 +166,9 @@ TfrmMain::~TfrmMain() {
 
 void TfrmMain::FormCreate() {
     Label12->clear();
-    setLabel12Left(8);
     MediaPlayer1->hide();
+    player_->addListener(*this);
+    trigger_.addListener(*this);
 
     log_.StartLogging();
     log_.LogVersion();
@@ -181,11 +182,7 @@ void TfrmMain::FormCreate() {
         ctx_.settings, *ctx_.userRegistry, messages_, log_, clock_, clockSetter_, this);
     clockPage_->restoreAtStartup();
 
-    player_ = std::make_unique<sound::BellPlayer>(
-        audio_, static_cast<sound::BellDisplay&>(*this), log_, [this] {
-            return sound::SoundSettings{ctx_.settings.DedicatedSound, ctx_.settings.SoundDeviceName,
-                                        ctx_.settings.SoundDevice};
-        });
+    player_->applySettings(soundSettings());
 
     LoadList();
     bells_.rebuildSchedule();
@@ -338,33 +335,26 @@ void TfrmMain::TestBellClick() {
     if (n < 1 || n > ctx_.tables.AlarmCount) {
         return;
     }
-    scalarm_ = n;
-    bool DoDefault = false;
-    player_->MediaPlayer1Click(sound::MediaButton::btPlay,
-                               ctx_.tables.Alarms[static_cast<std::size_t>(n)].mu, DoDefault);
+    player_->testBell({n, ctx_.tables.Alarms[static_cast<std::size_t>(n)].mu});
 }
 
 void TfrmMain::MediaPlayer1StopClick() {
-    bool DoDefault = true;
-    const SndRec sound = scalarm_ >= 1 && scalarm_ <= ctx_.tables.AlarmCount
-                             ? ctx_.tables.Alarms[static_cast<std::size_t>(scalarm_)].mu
-                             : SndRec{};
-    player_->MediaPlayer1Click(sound::MediaButton::btStop, sound, DoDefault);
-    if (DoDefault) {
-        // The control's own stop command to the open media file.
-        audio_.mediaPlayer().stop();
-    }
+    player_->stop();
+}
+
+sound::SoundSettings TfrmMain::soundSettings() const {
+    return {ctx_.settings.DedicatedSound, ctx_.settings.SoundDeviceName, ctx_.settings.SoundDevice};
 }
 
 void TfrmMain::SoundCardOptions1Click() {
-    const sound::SoundSettings current{ctx_.settings.DedicatedSound, ctx_.settings.SoundDeviceName,
-                                       ctx_.settings.SoundDevice};
-    sound::SoundCardOptions1Click(this, current, [this](const sound::SoundSettings& chosen) {
-        ctx_.settings.DedicatedSound = chosen.DedicatedSound;
-        ctx_.settings.SoundDeviceName = chosen.SoundDeviceName;
-        ctx_.settings.SoundDevice = chosen.SoundDevice;
-        SaveSettings(ctx_.settings, *ctx_.userRegistry);
-    });
+    sound::chooseSoundCard(this, player_->soundDevices(), soundSettings(),
+                           [this](const sound::SoundSettings& chosen) {
+                               ctx_.settings.DedicatedSound = chosen.DedicatedSound;
+                               ctx_.settings.SoundDeviceName = chosen.SoundDeviceName;
+                               ctx_.settings.SoundDevice = chosen.SoundDevice;
+                               SaveSettings(ctx_.settings, *ctx_.userRegistry);
+                               player_->applySettings(chosen);
+                           });
 }
 
 void TfrmMain::ViewLogFolder1Click() {

@@ -7,7 +7,7 @@
 #include "shell/editor_launcher.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
-#include "sound/qt_audio_backend.h"
+#include "sound/system_sound.h"
 #include "support/fake_clock.h"
 #include "support/recording_messages.h"
 
@@ -108,7 +108,7 @@ protected:
         inputs.locale = locale;
         std::filesystem::create_directories(appDir());
         program = std::make_unique<Program>(
-            inputs, MainWindowServices{clock, *audio, opener, editors, setter, &messages});
+            inputs, MainWindowServices{clock, createPlayer, opener, editors, setter, &messages});
         return program->mainWindow();
     }
 
@@ -138,7 +138,9 @@ protected:
     RecordingOpener opener;
     RecordingEditors editors;
     RecordingClockSetter setter;
-    std::unique_ptr<sound::AudioBackend> audio = sound::createQtAudioBackend();
+    // How the window makes its player; a test may set another before start().
+    std::function<std::unique_ptr<sound::BellPlayer>(LogSink&)> createPlayer =
+        sound::createSystemBellPlayer;
     std::unique_ptr<Program> program;
 };
 
