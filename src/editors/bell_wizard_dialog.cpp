@@ -1,8 +1,8 @@
 #include "bell_wizard_dialog.h"
 
 #include "bell_record_builder.h"
-#include "bell_wizard_placement.h"
 #include "spin_edit.h"
+#include "ui/dialog_placement.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -114,7 +114,7 @@ TfrmAddBell::TfrmAddBell(BellWizardContext context, QWidget* mainWindow)
     }
 
     showFlow();
-    placeOver(mainWindow);
+    placeDialogOver(this, mainWindow, bellWizardOverMainWindow);
 
     BellEdit& edit = context_.edit;
     const TDateTime today = dateOf(context_.bells.clock().now());
@@ -339,18 +339,6 @@ void TfrmAddBell::finish() {
     const AlRec bell = StoredBell(context_.bells.tables(), edit, pages_, flow_);
     context_.bells.store(edit.CurAlarm, bell, messages_);
     accept();
-}
-
-void TfrmAddBell::placeOver(const QWidget* mainWindow) {
-    if (mainWindow == nullptr) {
-        return;
-    }
-    const QRect main = mainWindow->frameGeometry();
-    const QRect screen = mainWindow->screen()->geometry();
-    const PlacementPoint point =
-        bellWizardPosition({main.left(), main.top(), main.width(), main.height()}, width(),
-                           height(), screen.width(), screen.height());
-    move(point.left, point.top);
 }
 
 void runBellWizard(const BellWizardContext& context, QWidget* mainWindow) {

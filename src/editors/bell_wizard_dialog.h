@@ -62,7 +62,6 @@ private:
     void showFlow();
     void showDates();
     void finish();
-    void placeOver(const QWidget* mainWindow);
 
     BellWizardContext context_;
     std::unique_ptr<Messages> ownMessages_;

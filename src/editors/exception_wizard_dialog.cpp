@@ -1,7 +1,7 @@
 #include "exception_wizard_dialog.h"
 
 #include "core/formats.h"
-#include "exception_placement.h"
+#include "ui/dialog_placement.h"
 #include "ui/named_widget.h"
 
 #include <QButtonGroup>
@@ -138,11 +138,7 @@ TfrmExceptions::TfrmExceptions(ExList& work, bool newException, std::int32_t cur
     PlannerCalendar2->setSelectedDate(QDate(today.year, today.month, today.day));
     showModel();
 
-    if (owner) {
-        const QScreen* screen = owner->screen();
-        move(ExceptionDialogPosition(owner->frameGeometry(), frameGeometry().size(),
-                                     screen ? screen->geometry() : QRect()));
-    }
+    placeDialogOver(this, owner, exceptionDialogOverOwner);
 }
 
 void TfrmExceptions::AddWeekday(std::int32_t daynum, std::int32_t exnum) {

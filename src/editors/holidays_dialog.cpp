@@ -1,7 +1,7 @@
 #include "holidays_dialog.h"
 
-#include "exception_placement.h"
 #include "exception_wizard_dialog.h"
+#include "ui/dialog_placement.h"
 #include "ui/named_widget.h"
 
 #include <QHBoxLayout>
@@ -84,11 +84,7 @@ Tfrmgexcept::Tfrmgexcept(BellBook& bells, const WindowMessages& messagesFor, QWi
 
     showList();
 
-    if (mainWindow) {
-        const QScreen* screen = mainWindow->screen();
-        move(ExceptionDialogPosition(mainWindow->frameGeometry(), frameGeometry().size(),
-                                     screen ? screen->geometry() : QRect()));
-    }
+    placeDialogOver(this, mainWindow, exceptionDialogOverOwner);
 }
 
 void Tfrmgexcept::btnxadd2Click() {

@@ -1,8 +1,8 @@
 #include "shell/about_box.h"
 
 #include "shell/app_paths.h"
-#include "shell/dialog_placement.h"
 #include "shell/web_addresses.h"
+#include "ui/dialog_placement.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -35,12 +35,7 @@ QLabel* label(const QString& text, const QString& name) {
 void placeOverMainWindow(QWidget* dialog, const QWidget* mainWindow) {
     dialog->adjustSize();
     dialog->setFixedSize(dialog->size());
-    const QRect main = mainWindow->frameGeometry();
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const PlacedPoint point =
-        placeOverMainWindow(main.left(), main.top(), main.width(), main.height(), dialog->width(),
-                            dialog->height(), screen.width(), screen.height());
-    dialog->move(point.left, point.top);
+    placeDialogOver(dialog, mainWindow, overMainWindow);
 }
 
 TfrmAbout::TfrmAbout(QWidget* mainWindow, DesktopOpener& opener, Messages& messages)

@@ -1,6 +1,6 @@
 #include "sound/sound_card_dialog.h"
 
-#include "sound/dialog_placement.h"
+#include "ui/dialog_placement.h"
 #include "ui/named_widget.h"
 
 #include <QCheckBox>
@@ -57,19 +57,8 @@ SoundCardDialog::SoundCardDialog(QWidget* mainWindow, const std::vector<SoundDev
     connect(dedicated_, &QCheckBox::clicked, this, [this] { enableDeviceList(); });
     connect(ok_, &QPushButton::clicked, this, [this] { storeChoice(); });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    placeOver(mainWindow);
+    placeDialogOver(this, mainWindow, overMainWindow);
     fill(devices);
-}
-
-void SoundCardDialog::placeOver(QWidget* mainWindow) {
-    if (mainWindow != nullptr) {
-        const QRect main = mainWindow->geometry();
-        const QSize screen = mainWindow->screen()->geometry().size();
-        const DialogPosition pos =
-            placeOverMainWindow({main.left(), main.top(), main.width(), main.height()}, width(),
-                                height(), screen.width(), screen.height());
-        move(pos.left, pos.top);
-    }
 }
 
 void SoundCardDialog::fill(const std::vector<SoundDeviceEntry>& devices) {

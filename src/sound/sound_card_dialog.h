@@ -28,7 +28,6 @@ public:
                     const SoundSettings& settings, SaveSoundSettings save);
 
 private:
-    void placeOver(QWidget* mainWindow);
     void fill(const std::vector<SoundDeviceEntry>& devices);
     void enableDeviceList();
     void storeChoice();

@@ -1,10 +1,10 @@
 #include "bell_wizard_fixtures.h"
 #include "core/bell_file.h"
 #include "editors/bell_wizard_dialog.h"
-#include "editors/bell_wizard_placement.h"
 #include "editors/spin_edit.h"
 #include "support/fake_clock.h"
 #include "support/recording_messages.h"
+#include "ui/dialog_placement.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -822,12 +822,8 @@ TEST(BellWizardDialog, PlacesItselfOverTheMainWindowAndRaisesMessagesOverItself)
     };
     TfrmAddBell wizard(context, &main);
     EXPECT_EQ(owner, &wizard);
-    const QRect frame = main.frameGeometry();
-    const QRect screen = main.screen()->geometry();
-    const PlacementPoint expected =
-        bellWizardPosition({frame.left(), frame.top(), frame.width(), frame.height()},
-                           wizard.width(), wizard.height(), screen.width(), screen.height());
-    EXPECT_EQ(wizard.pos(), QPoint(expected.left, expected.top));
+    EXPECT_EQ(wizard.pos(), dialogPosition(main.frameGeometry(), wizard.size(),
+                                           main.screen()->geometry(), bellWizardOverMainWindow));
     wizard.findChild<QPushButton*>(QStringLiteral("btnNext"))->click();
     EXPECT_EQ(rig.messages.warnings, Texts{"Please select a file to play."});
 }

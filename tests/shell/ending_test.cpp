@@ -1,6 +1,5 @@
 // Hiding, restoring, Exit, signals and the end of the session.
 #include "main_window_fixture.h"
-#include "shell/dialog_placement.h"
 #include "shell/registry_store.h"
 #include "shell/settings.h"
 
@@ -99,17 +98,6 @@ TEST_F(EndingTest, DestructionWritesTheExitLines) {
     const std::string log = logText();
     EXPECT_NE(log.find("Message: Exiting Tintora\r\n"), std::string::npos);
     EXPECT_NE(log.find("Message: Tintora logging shutting down\r\n"), std::string::npos);
-}
-
-TEST(DialogPlacement, CentredAndShiftedOrAtTheMainWindowsEdge) {
-    // Fits: centred, 10 to the right.
-    EXPECT_EQ(placeOverMainWindow(100, 100, 440, 400, 300, 200, 1280, 1024),
-              (PlacedPoint{180, 200}));
-    // Near the right edge: main left + 10. Near the bottom: main top.
-    EXPECT_EQ(placeOverMainWindow(1100, 900, 440, 400, 300, 200, 1280, 1024),
-              (PlacedPoint{1110, 900}));
-    // Odd sizes: halves truncated.
-    EXPECT_EQ(placeOverMainWindow(0, 0, 441, 401, 301, 201, 1280, 1024), (PlacedPoint{80, 100}));
 }
 
 TEST_F(EndingTest, AboutBoxShowsTheVersionOverTheMainWindow) {

@@ -1,4 +1,3 @@
-#include "sound/dialog_placement.h"
 #include "sound/sound_devices.h"
 
 #include <gtest/gtest.h>
@@ -54,28 +53,6 @@ TEST(SoundDeviceNames, FindSoundDeviceMatchesTheDisplayNameExactly) {
     EXPECT_EQ(findSoundDevice(list, "Office")->sounddeviceid, 1);
     EXPECT_EQ(findSoundDevice(list, "office"), nullptr);
     EXPECT_EQ(findSoundDevice(list, "Office "), nullptr);
-}
-
-TEST(DialogPlacement, CentredAndShiftedWhenItFitsElseAtTheMainWindowsCorner) {
-    struct Case {
-        WindowBox main;
-        int dialogWidth, dialogHeight;
-        DialogPosition expected;
-    };
-    const Case cases[] = {
-        // 100 + 301/2 + 151/2 = 325 < 1024: left 100 + 150 - 75 + 10; top 50 + 100 - 50
-        {{100, 50, 301, 201}, 151, 101, {185, 100}},
-        // does not fit horizontally: main left + 10; vertically: main top
-        {{900, 700, 300, 200}, 100, 200, {910, 700}},
-        // exactly at the screen's edge counts as not fitting (strictly less)
-        {{624, 568, 600, 200}, 200, 400, {634, 568}},
-    };
-    for (const Case& c : cases) {
-        const DialogPosition pos =
-            placeOverMainWindow(c.main, c.dialogWidth, c.dialogHeight, 1024, 768);
-        EXPECT_EQ(pos.left, c.expected.left);
-        EXPECT_EQ(pos.top, c.expected.top);
-    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
-#include "sound/dialog_placement.h"
 #include "sound/qt_audio_backend.h"
 #include "sound/sound_card_dialog.h"
 #include "sound/sound_devices.h"
+#include "ui/dialog_placement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -68,10 +68,10 @@ TEST_F(SoundCardDialogTest, ShowsItsTextsListsTheCardsAndPlacesItselfOverTheMain
         EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
     }
 
-    const QSize screen = mainWindow.screen()->geometry().size();
-    const DialogPosition expected = placeOverMainWindow(
-        {100, 50, 500, 400}, dialog->width(), dialog->height(), screen.width(), screen.height());
-    EXPECT_EQ(dialog->pos(), QPoint(expected.left, expected.top));
+    // From the main window's frame, like every other dialog, not from its inner area.
+    ASSERT_NE(mainWindow.frameGeometry(), mainWindow.geometry());
+    EXPECT_EQ(dialog->pos(), dialogPosition(mainWindow.frameGeometry(), dialog->size(),
+                                            mainWindow.screen()->geometry(), overMainWindow));
     EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize()); // fixed size
 }
 
