@@ -194,8 +194,7 @@ ImportPlan PlanImport(const BellTables& tables, const CalendarContents& calendar
                      [](const EventChange& a, const EventChange& b) { return a.kind < b.kind; });
 
     // The bells of the schedule as it stands that the new list keeps silent.
-    BellTables copy = tables;
-    BuildSchedule(copy, clock);
+    const BellTables copy = ScheduledCopy(tables, clock);
     const BellTimeFilter filter(plan.exceptions);
     for (std::int32_t i = 1; i <= copy.SchedCount; ++i) {
         const AlarmSchedT& entry = copy.AlarmSched[static_cast<std::size_t>(i)];

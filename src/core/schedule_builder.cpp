@@ -20,6 +20,12 @@ void BuildSchedule(BellTables& tables, const Clock& clock) {
     BuildSchedule(tables, clock, ScheduleSlots);
 }
 
+BellTables ScheduledCopy(const BellTables& tables, const Clock& clock) {
+    BellTables copy = tables;
+    BuildSchedule(copy, clock);
+    return copy;
+}
+
 void BuildSchedule(BellTables& tables, const Clock& clock, int slots) {
     slots = std::max(slots, 0);
     tables.AlarmSched.resize(std::max(MinimumSchedSlots, static_cast<std::size_t>(slots) + 1));

@@ -14,4 +14,7 @@ constexpr int ScheduleSlots = 40;
 // As above with at most `slots` entries (tintora-cli schedule --count).
 void BuildSchedule(BellTables& tables, const Clock& clock, int slots);
 
+// The schedule the bells would have now, built on a copy: the tables stay as they are.
+BellTables ScheduledCopy(const BellTables& tables, const Clock& clock);
+
 } // namespace tintora

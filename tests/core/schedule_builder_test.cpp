@@ -34,6 +34,15 @@ TEST(BuildSchedule, OneDailyBellFillsFortyDays) {
     EXPECT_EQ(lines.back(), "2025-02-23 08:00:00 #1");
 }
 
+TEST(ScheduledCopy, BuildsOnACopyAndLeavesTheTablesAsTheyAre) {
+    const BellTables tables = tablesWith({daily(1, encodeDate(2025, 1, 1), t(8))});
+    FakeClock clock(at(2025, 1, 15, 7));
+    const BellTables copy = ScheduledCopy(tables, clock);
+    EXPECT_EQ(copy.SchedCount, 40);
+    EXPECT_EQ(copy.AlarmSched[1].altime, at(2025, 1, 15, 8));
+    EXPECT_EQ(tables.SchedCount, 0);
+}
+
 // Decision 1 with the tie rule: equal moments compare equal and go by bell number.
 TEST(BuildSchedule, Decision1_EqualMomentsTieByBellNumber) {
     const TDateTime start = encodeDate(2025, 1, 15);
