@@ -39,7 +39,7 @@ public:
     // The second panel of the main window's status bar.
     virtual void setStatusText(const std::string& text) = 0;
 
-    // SynchTimer: 5000 ms, its timeout connected to TimeSynchroniser::SynchTimerTimer.
+    // SynchTimer: 5000 ms, its timeout connected to TimeSynchroniser::synchTick.
     virtual void startSynchTimer() = 0;
     virtual void stopSynchTimer() = 0;
 };

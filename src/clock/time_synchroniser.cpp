@@ -40,10 +40,10 @@ void TimeSynchroniser::restoreAtStartup() {
     view_.setSynchTime(settings_.autotime());
     if (settings_.autosynch() && !view_.synchChecked()) {
         view_.setSynchChecked(true);
-        chkSynchClick();
+        autoSynchClicked();
     }
     // Once more in either case, so the timer, the picker and the settings agree with the box.
-    chkSynchClick();
+    autoSynchClicked();
 }
 
 std::string TimeSynchroniser::server() const {
@@ -55,7 +55,7 @@ std::string TimeSynchroniser::server() const {
     return view_.serverText();
 }
 
-void TimeSynchroniser::Button1Click() {
+void TimeSynchroniser::updateSystemTimeClicked() {
     // The button stays usable while an exchange runs; a second one at once would step the
     // clock twice.
     if (exchange_.busy()) {
@@ -86,12 +86,12 @@ void TimeSynchroniser::manualUpdateDone(const ExchangeOutcome& outcome) {
     }
 }
 
-void TimeSynchroniser::chkSynchClick() {
+void TimeSynchroniser::autoSynchClicked() {
     if (view_.synchChecked()) {
         if (server().empty()) {
             messages_.warning(SelectServerFirst);
             view_.setSynchChecked(false);
-            chkSynchClick();
+            autoSynchClicked();
             return;
         }
         view_.setSynchTimeEnabled(true);
@@ -106,12 +106,12 @@ void TimeSynchroniser::chkSynchClick() {
     }
 }
 
-void TimeSynchroniser::cboTimeServerChange() {
+void TimeSynchroniser::timeServerChanged() {
     if (view_.selectedServerIndex() < 0 && view_.serverText().empty()) {
         messages_.warning(SelectServerFirst);
         if (view_.synchChecked()) {
             view_.setSynchChecked(false);
-            chkSynchClick();
+            autoSynchClicked();
         }
         return;
     }
@@ -119,7 +119,7 @@ void TimeSynchroniser::cboTimeServerChange() {
     settings_.SaveSettings();
 }
 
-void TimeSynchroniser::dtSynchChange() {
+void TimeSynchroniser::resynchTimeChanged() {
     settings_.setAutotime(view_.synchTime());
     settings_.SaveSettings();
 }
@@ -136,7 +136,7 @@ bool TimeSynchroniser::inSynchWindow() const {
     return now.second >= 52;
 }
 
-void TimeSynchroniser::SynchTimerTimer() {
+void TimeSynchroniser::synchTick() {
     // A manual update is under way: it sets the clock already.
     if (exchange_.busy() || !inSynchWindow()) {
         return;

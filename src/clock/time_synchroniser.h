@@ -17,11 +17,11 @@ namespace tintora::clock {
 // ("Update System Time") and once a day at the chosen time. The main window owns one, creates
 // the page's widgets behind an AtomicClockView, and calls:
 //   restoreAtStartup()   once while it is created, after the settings are loaded;
-//   Button1Click()       on "Update System Time";
-//   chkSynchClick()      when the user clicks "Auto Synch Time";
-//   cboTimeServerChange() when the user picks a server or edits the box's text;
-//   dtSynchChange()      when the user changes the "Re-Synch At:" time;
-//   SynchTimerTimer()    on each SynchTimer tick (5000 ms);
+//   updateSystemTimeClicked()       on "Update System Time";
+//   autoSynchClicked()      when the user clicks "Auto Synch Time";
+//   timeServerChanged() when the user picks a server or edits the box's text;
+//   resynchTimeChanged()      when the user changes the "Re-Synch At:" time;
+//   synchTick()    on each SynchTimer tick (5000 ms);
 //   refreshSystemTime()  on each Timer1 tick (lblTime).
 // Exchanges with the server run on a worker thread (see TimeExchange) so bells keep ringing on
 // time; results arrive on the event loop of the thread that created this object.
@@ -32,11 +32,11 @@ public:
                      std::chrono::milliseconds replyTimeout = SntpReceiveTimeout);
 
     void restoreAtStartup();
-    void Button1Click();
-    void chkSynchClick();
-    void cboTimeServerChange();
-    void dtSynchChange();
-    void SynchTimerTimer();
+    void updateSystemTimeClicked();
+    void autoSynchClicked();
+    void timeServerChanged();
+    void resynchTimeChanged();
+    void synchTick();
     void refreshSystemTime();
 
     // True while an exchange waits for its server.

@@ -83,7 +83,7 @@ QString fileDialogFilter(const QString& filter) {
     return filter.left(bar) + QStringLiteral(" (") + patterns + QLatin1Char(')');
 }
 
-TfrmAddBell::TfrmAddBell(BellWizardContext context, QWidget* mainWindow)
+BellWizardDialog::BellWizardDialog(BellWizardContext context, QWidget* mainWindow)
     : QDialog(mainWindow)
     , context_(std::move(context))
     , ownMessages_(context_.wizardMessages ? context_.wizardMessages(this) : nullptr)
@@ -99,14 +99,14 @@ TfrmAddBell::TfrmAddBell(BellWizardContext context, QWidget* mainWindow)
         context_.pickFile = openSoundFile;
     }
     connectEnablingRules();
-    connect(ui_.btnNext, &QPushButton::clicked, this, &TfrmAddBell::btnNextClick);
-    connect(ui_.btnPrevious, &QPushButton::clicked, this, &TfrmAddBell::btnPreviousClick);
+    connect(ui_.btnNext, &QPushButton::clicked, this, &BellWizardDialog::showNextPage);
+    connect(ui_.btnPrevious, &QPushButton::clicked, this, &BellWizardDialog::showPreviousPage);
     connect(ui_.btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui_.btnBrowse, &QPushButton::clicked, this, &TfrmAddBell::btnBrowseClick);
-    connect(ui_.btnAdd, &QPushButton::clicked, this, &TfrmAddBell::btnAddClick);
-    connect(ui_.btnRemove, &QPushButton::clicked, this, &TfrmAddBell::btnRemoveClick);
+    connect(ui_.btnBrowse, &QPushButton::clicked, this, &BellWizardDialog::browseForSound);
+    connect(ui_.btnAdd, &QPushButton::clicked, this, &BellWizardDialog::addDate);
+    connect(ui_.btnRemove, &QPushButton::clicked, this, &BellWizardDialog::removeDate);
     connect(ui_.PlannerCalendar2, &QCalendarWidget::clicked, this,
-            &TfrmAddBell::PlannerCalendar2DaySelect);
+            &BellWizardDialog::calendarDayPicked);
     // The calendar reports the second press of a double click as a double click rather than a
     // click; it is a pick all the same, or the double-pick rule could never see it.
     if (auto* days = ui_.PlannerCalendar2->findChild<QAbstractItemView*>()) {
@@ -130,7 +130,7 @@ TfrmAddBell::TfrmAddBell(BellWizardContext context, QWidget* mainWindow)
     ui_.PlannerCalendar2->setSelectedDate(toQDate(today + 2));
 }
 
-void TfrmAddBell::connectEnablingRules() {
+void BellWizardDialog::connectEnablingRules() {
     connect(ui_.rbRepeatTime, &QRadioButton::toggled, ui_.seRepTime, &QWidget::setEnabled);
     connect(ui_.rbUntilDate, &QRadioButton::toggled, ui_.dtEndDate, &QWidget::setEnabled);
     connect(ui_.rbUntilDate, &QRadioButton::toggled, ui_.dtEndTime, &QWidget::setEnabled);
@@ -157,7 +157,7 @@ void TfrmAddBell::connectEnablingRules() {
     }
 }
 
-void TfrmAddBell::showPages(const BellWizardPages& pages) {
+void BellWizardDialog::showPages(const BellWizardPages& pages) {
     ui_.edtSoundFile->setText(QString::fromStdString(pages.soundFile));
     ui_.seRepTime->setText(QString::fromStdString(pages.repeatTimeText));
     (pages.repeatSound ? ui_.rbRepeatTime : ui_.rbPlayOnce)->setChecked(true);
@@ -219,7 +219,7 @@ void TfrmAddBell::showPages(const BellWizardPages& pages) {
     ui_.edtBellName->setText(QString::fromStdString(pages.name));
 }
 
-void TfrmAddBell::collectPages() {
+void BellWizardDialog::collectPages() {
     pages_.soundFile = ui_.edtSoundFile->text().toStdString();
     pages_.repeatSound = ui_.rbRepeatTime->isChecked();
     pages_.repeatTimeText = ui_.seRepTime->text().toStdString();
@@ -258,7 +258,7 @@ void TfrmAddBell::collectPages() {
     pages_.name = ui_.edtBellName->text().toStdString();
 }
 
-void TfrmAddBell::showFlow() {
+void BellWizardDialog::showFlow() {
     ui_.pgWizard->setCurrentIndex(flow_.page() - 1);
     ui_.btnNext->setText(QString::fromStdString(flow_.nextCaption()));
     ui_.btnNext->setAccessibleName(ui_.btnNext->text());
@@ -271,14 +271,14 @@ void TfrmAddBell::showFlow() {
     ui_.seInterval->setMaximum(interval.maximum);
 }
 
-void TfrmAddBell::showDates() {
+void BellWizardDialog::showDates() {
     ui_.lstDates->clear();
     for (const auto& text : dates_.texts()) {
         ui_.lstDates->addItem(QString::fromStdString(text));
     }
 }
 
-void TfrmAddBell::btnNextClick() {
+void BellWizardDialog::showNextPage() {
     collectPages();
     if (flow_.next(pages_) == BellWizardFlow::Step::Finish) {
         finish();
@@ -287,13 +287,13 @@ void TfrmAddBell::btnNextClick() {
     showFlow();
 }
 
-void TfrmAddBell::btnPreviousClick() {
+void BellWizardDialog::showPreviousPage() {
     collectPages();
     flow_.previous(pages_);
     showFlow();
 }
 
-void TfrmAddBell::btnBrowseClick() {
+void BellWizardDialog::browseForSound() {
     const QString folder = QDir(QString::fromStdString(context_.appDir)).filePath("sounds");
     const QString file = context_.pickFile(this, folder, fileDialogFilter(SoundFileFilter));
     if (!file.isEmpty()) {
@@ -301,13 +301,13 @@ void TfrmAddBell::btnBrowseClick() {
     }
 }
 
-void TfrmAddBell::btnAddClick() {
+void BellWizardDialog::addDate() {
     if (dates_.addDay(fromQDate(ui_.PlannerCalendar2->selectedDate()))) {
         showDates();
     }
 }
 
-void TfrmAddBell::btnRemoveClick() {
+void BellWizardDialog::removeDate() {
     const auto selected = ui_.lstDates->selectedItems();
     if (selected.isEmpty()) {
         return;
@@ -316,25 +316,25 @@ void TfrmAddBell::btnRemoveClick() {
     showDates();
 }
 
-void TfrmAddBell::PlannerCalendar2DaySelect(const QDate& day) {
+void BellWizardDialog::calendarDayPicked(const QDate& day) {
     if (dates_.pickDay(fromQDate(day))) {
         showDates();
     }
 }
 
-bool TfrmAddBell::eventFilter(QObject* watched, QEvent* event) {
+bool BellWizardDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick) {
         auto* days = ui_.PlannerCalendar2->findChild<QAbstractItemView*>();
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (days != nullptr && watched == days->viewport() && mouse->button() == Qt::LeftButton &&
             days->indexAt(mouse->position().toPoint()) == days->currentIndex()) {
-            PlannerCalendar2DaySelect(ui_.PlannerCalendar2->selectedDate());
+            calendarDayPicked(ui_.PlannerCalendar2->selectedDate());
         }
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void TfrmAddBell::finish() {
+void BellWizardDialog::finish() {
     BellEdit& edit = context_.edit;
     const AlRec bell = StoredBell(context_.bells.tables(), edit, pages_, flow_);
     context_.bells.store(edit.CurAlarm, bell, messages_);
@@ -349,7 +349,7 @@ void runBellWizard(const BellWizardContext& context, QWidget* mainWindow) {
     if (!edit.NewAlarm && !bellExists) {
         return;
     }
-    TfrmAddBell wizard(context, mainWindow);
+    BellWizardDialog wizard(context, mainWindow);
     wizard.exec();
 }
 

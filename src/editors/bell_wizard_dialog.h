@@ -38,11 +38,11 @@ struct BellWizardContext {
 
 // The bell wizard: adds, edits or duplicates one bell. Nothing is stored unless Finish passes;
 // then the bell goes to the bell book, which writes the file and tells the windows.
-class TfrmAddBell final : public QDialog {
+class BellWizardDialog final : public QDialog {
     Q_OBJECT
 public:
     // Edit and Duplicate need CurAlarm to name an existing bell.
-    TfrmAddBell(BellWizardContext context, QWidget* mainWindow);
+    BellWizardDialog(BellWizardContext context, QWidget* mainWindow);
 
     const BellWizardFlow& flow() const { return flow_; }
 
@@ -50,12 +50,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void btnNextClick();
-    void btnPreviousClick();
-    void btnBrowseClick();
-    void btnAddClick();
-    void btnRemoveClick();
-    void PlannerCalendar2DaySelect(const QDate& day);
+    void showNextPage();
+    void showPreviousPage();
+    void browseForSound();
+    void addDate();
+    void removeDate();
+    void calendarDayPicked(const QDate& day);
     void connectEnablingRules();
     void showPages(const BellWizardPages& pages);
     void collectPages();

@@ -73,9 +73,9 @@ NotebookPage notebookPageOf(ExTypes kind) {
 
 } // namespace
 
-TfrmExceptions::TfrmExceptions(ExList& work, bool newException, std::int32_t curException,
-                               const Clock& clock, const WindowMessages& messagesFor,
-                               QWidget* owner)
+ExceptionWizardDialog::ExceptionWizardDialog(ExList& work, bool newException,
+                                             std::int32_t curException, const Clock& clock,
+                                             const WindowMessages& messagesFor, QWidget* owner)
     : QDialog(owner)
     , work_(work)
     , clock_(clock)
@@ -102,9 +102,9 @@ TfrmExceptions::TfrmExceptions(ExList& work, bool newException, std::int32_t cur
         named(new QPushButton(QStringLiteral("Cancel")), "Button1", QStringLiteral("Cancel"));
     btnNext = named(new QPushButton(QStringLiteral("Next >>")), "btnNext", QStringLiteral("Next"));
     btnNext->setDefault(true);
-    connect(btnPrevious, &QPushButton::clicked, this, &TfrmExceptions::btnPreviousClick);
+    connect(btnPrevious, &QPushButton::clicked, this, &ExceptionWizardDialog::showPreviousPage);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnNext, &QPushButton::clicked, this, &TfrmExceptions::btnNextClick);
+    connect(btnNext, &QPushButton::clicked, this, &ExceptionWizardDialog::showNextPage);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -141,11 +141,11 @@ TfrmExceptions::TfrmExceptions(ExList& work, bool newException, std::int32_t cur
     placeDialogOver(this, owner, exceptionDialogOverOwner);
 }
 
-void TfrmExceptions::AddWeekday(std::int32_t daynum, std::int32_t exnum) {
+void ExceptionWizardDialog::AddWeekday(std::int32_t daynum, std::int32_t exnum) {
     tintora::AddWeekday(work_, daynum, exnum);
 }
 
-void TfrmExceptions::buildPage1() {
+void ExceptionWizardDialog::buildPage1() {
     auto* page = named(new QWidget, "TabSheet1", QStringLiteral("Exception type"));
     auto* group = named(new QGroupBox(QStringLiteral("Exception Type")), "grpExceptionType",
                         QStringLiteral("Exception Type"));
@@ -175,7 +175,7 @@ void TfrmExceptions::buildPage1() {
     pgEWiz->addWidget(page);
 }
 
-void TfrmExceptions::buildPage2() {
+void ExceptionWizardDialog::buildPage2() {
     auto* page = named(new QWidget, "TabSheet2", QStringLiteral("Exception details"));
     Notebook12 = named(new QStackedWidget, "Notebook12", QStringLiteral("Exception details"));
     Notebook12->insertWidget(DailyPage, buildDailyPage());
@@ -187,7 +187,7 @@ void TfrmExceptions::buildPage2() {
     pgEWiz->addWidget(page);
 }
 
-QWidget* TfrmExceptions::buildDailyPage() {
+QWidget* ExceptionWizardDialog::buildDailyPage() {
     auto* page = named(new QWidget, "Daily", QStringLiteral("Daily"));
     dtStart = timeField("dtStart", QStringLiteral("Start Time"));
     dtEnd = timeField("dtEnd", QStringLiteral("End Time"));
@@ -210,20 +210,20 @@ QWidget* TfrmExceptions::buildDailyPage() {
     return page;
 }
 
-QWidget* TfrmExceptions::buildSelectDatesPage() {
+QWidget* ExceptionWizardDialog::buildSelectDatesPage() {
     auto* page = named(new QWidget, "SelectDates", QStringLiteral("Selected Dates"));
     PlannerCalendar2 = named(new QCalendarWidget, "PlannerCalendar2", QStringLiteral("Calendar"));
     PlannerCalendar2->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     PlannerCalendar2->setGridVisible(true);
     connect(PlannerCalendar2, &QCalendarWidget::clicked, this,
-            &TfrmExceptions::PlannerCalendar2Click);
+            &ExceptionWizardDialog::calendarDayPicked);
 
     auto* add =
         named(new QPushButton(QStringLiteral("Add Date")), "btnAdd", QStringLiteral("Add Date"));
     auto* remove = named(new QPushButton(QStringLiteral("Remove Date")), "Button2",
                          QStringLiteral("Remove Date"));
-    connect(add, &QPushButton::clicked, this, &TfrmExceptions::btnAddClick);
-    connect(remove, &QPushButton::clicked, this, &TfrmExceptions::Button2Click);
+    connect(add, &QPushButton::clicked, this, &ExceptionWizardDialog::addDate);
+    connect(remove, &QPushButton::clicked, this, &ExceptionWizardDialog::removeDate);
     rzListBox1 = named(new QListWidget, "rzListBox1", QStringLiteral("Dates to exclude"));
 
     auto* frame = named(new QGroupBox(QStringLiteral("Time Frame")), "grpTimeFrame",
@@ -259,7 +259,7 @@ QWidget* TfrmExceptions::buildSelectDatesPage() {
     return page;
 }
 
-QWidget* TfrmExceptions::buildWeeklyPage() {
+QWidget* ExceptionWizardDialog::buildWeeklyPage() {
     auto* page = named(new QWidget, "Weekly", QStringLiteral("Weekly"));
     auto* group = named(new QGroupBox(QStringLiteral("Alarm Days")), "grpAlarmDays",
                         QStringLiteral("Alarm Days"));
@@ -279,7 +279,7 @@ QWidget* TfrmExceptions::buildWeeklyPage() {
     return page;
 }
 
-void TfrmExceptions::buildPage3() {
+void ExceptionWizardDialog::buildPage3() {
     auto* page = named(new QWidget, "TabSheet3", QStringLiteral("Exception name"));
     teExceptionName =
         named(new QLineEdit, "teExceptionName", QStringLiteral("Name of the exception"));
@@ -292,7 +292,7 @@ void TfrmExceptions::buildPage3() {
     pgEWiz->addWidget(page);
 }
 
-void TfrmExceptions::btnNextClick() {
+void ExceptionWizardDialog::showNextPage() {
     readControls();
     if (model_.next(*messages_)) {
         accept();
@@ -301,18 +301,18 @@ void TfrmExceptions::btnNextClick() {
     showModel();
 }
 
-void TfrmExceptions::btnPreviousClick() {
+void ExceptionWizardDialog::showPreviousPage() {
     readControls();
     model_.previous();
     showModel();
 }
 
-void TfrmExceptions::btnAddClick() {
+void ExceptionWizardDialog::addDate() {
     model_.addDate(fromQDate(PlannerCalendar2->selectedDate()));
     showDates();
 }
 
-void TfrmExceptions::Button2Click() {
+void ExceptionWizardDialog::removeDate() {
     const QList<QListWidgetItem*> selected = rzListBox1->selectedItems();
     if (selected.isEmpty()) {
         return;
@@ -321,13 +321,13 @@ void TfrmExceptions::Button2Click() {
     showDates();
 }
 
-void TfrmExceptions::PlannerCalendar2Click(const QDate& date) {
+void ExceptionWizardDialog::calendarDayPicked(const QDate& date) {
     if (model_.calendarPick(fromQDate(date), clock_.now())) {
         showDates();
     }
 }
 
-void TfrmExceptions::readControls() {
+void ExceptionWizardDialog::readControls() {
     ExceptionWizardValues& v = model_.values;
     v.kind = rbDaily->isChecked()    ? ExTypes::xDaily
              : rbWeekly->isChecked() ? ExTypes::xWeekly
@@ -343,7 +343,7 @@ void TfrmExceptions::readControls() {
     }
 }
 
-void TfrmExceptions::showModel() {
+void ExceptionWizardDialog::showModel() {
     pgEWiz->setCurrentIndex(model_.page() - 1);
     showKindPage();
     teExceptionName->setText(QString::fromStdString(model_.values.name));
@@ -353,16 +353,16 @@ void TfrmExceptions::showModel() {
     showDates();
 }
 
-void TfrmExceptions::showTimeFrame() {
+void ExceptionWizardDialog::showTimeFrame() {
     dtsStart->setEnabled(model_.selectTimesEnabled());
     dtsEnd->setEnabled(model_.selectTimesEnabled());
 }
 
-void TfrmExceptions::showKindPage() {
+void ExceptionWizardDialog::showKindPage() {
     Notebook12->setCurrentIndex(notebookPageOf(model_.values.kind));
 }
 
-void TfrmExceptions::showDates() {
+void ExceptionWizardDialog::showDates() {
     rzListBox1->clear();
     for (const TDateTime date : model_.values.dates) {
         rzListBox1->addItem(QString::fromStdString(dateToStr(date)));

@@ -25,11 +25,11 @@ using WindowMessages = std::function<std::unique_ptr<Messages>(QWidget* window)>
 
 // The three-page exception wizard. It edits the working list it is given; the
 // Holidays/Exceptions dialog opens it modally and refills its list when it is accepted.
-class TfrmExceptions : public QDialog {
+class ExceptionWizardDialog : public QDialog {
     Q_OBJECT
 public:
-    TfrmExceptions(ExList& work, bool newException, std::int32_t curException, const Clock& clock,
-                   const WindowMessages& messagesFor, QWidget* owner);
+    ExceptionWizardDialog(ExList& work, bool newException, std::int32_t curException,
+                          const Clock& clock, const WindowMessages& messagesFor, QWidget* owner);
 
     // Appends weekday `daynum` to entry `exnum` of the working list.
     void AddWeekday(std::int32_t daynum, std::int32_t exnum);
@@ -42,11 +42,11 @@ private:
     QWidget* buildSelectDatesPage();
     QWidget* buildWeeklyPage();
 
-    void btnNextClick();
-    void btnPreviousClick();
-    void btnAddClick();
-    void Button2Click();
-    void PlannerCalendar2Click(const QDate& date);
+    void showNextPage();
+    void showPreviousPage();
+    void addDate();
+    void removeDate();
+    void calendarDayPicked(const QDate& date);
 
     // The controls' values into the model, and the model back onto the controls.
     void readControls();

@@ -109,8 +109,8 @@ void Tfrmgexcept::BitBtn1Click() {
 }
 
 void Tfrmgexcept::openWizard() {
-    TfrmExceptions wizard(model_.work(), model_.NewException, model_.CurException, bells_.clock(),
-                          messagesFor_, this);
+    ExceptionWizardDialog wizard(model_.work(), model_.NewException, model_.CurException,
+                                 bells_.clock(), messagesFor_, this);
     if (wizard.exec() == QDialog::Accepted) {
         model_.wizardFinished();
         showList();

@@ -38,7 +38,7 @@ void placeOverMainWindow(QWidget* dialog, const QWidget* mainWindow) {
     placeDialogOver(dialog, mainWindow, overMainWindow);
 }
 
-TfrmAbout::TfrmAbout(QWidget* mainWindow, DesktopOpener& opener, Messages& messages)
+AboutBox::AboutBox(QWidget* mainWindow, DesktopOpener& opener, Messages& messages)
     : QDialog(mainWindow, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , opener_(opener)
     , messages_(messages) {
@@ -69,7 +69,7 @@ TfrmAbout::TfrmAbout(QWidget* mainWindow, DesktopOpener& opener, Messages& messa
         label(QStringLiteral("<a href=\"%1\">%1</a>").arg(address), QStringLiteral("lblWeb"));
     web->setAccessibleName(address);
     web->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    connect(web, &QLabel::linkActivated, this, [this] { lblWebClick(); });
+    connect(web, &QLabel::linkActivated, this, [this] { openProductPage(); });
     layout->addWidget(web);
     layout->addWidget(separator(QStringLiteral("Bevel2")));
     auto* ok = new QPushButton(QStringLiteral("OK"));
@@ -83,7 +83,7 @@ TfrmAbout::TfrmAbout(QWidget* mainWindow, DesktopOpener& opener, Messages& messa
     placeOverMainWindow(this, mainWindow);
 }
 
-void TfrmAbout::lblWebClick() {
+void AboutBox::openProductPage() {
     if (!opener_.openUrl(QString::fromLatin1(ProductPageAddress))) {
         messages_.information("Error starting player program.");
     }

@@ -13,13 +13,13 @@ namespace tintora {
 void placeOverMainWindow(QWidget* dialog, const QWidget* mainWindow);
 
 // "About Tintora": product name, version, build, the product's web address and OK.
-class TfrmAbout final : public QDialog {
+class AboutBox final : public QDialog {
     Q_OBJECT
 public:
-    TfrmAbout(QWidget* mainWindow, DesktopOpener& opener, Messages& messages);
+    AboutBox(QWidget* mainWindow, DesktopOpener& opener, Messages& messages);
 
     // The web address label was clicked.
-    void lblWebClick();
+    void openProductPage();
 
 private:
     DesktopOpener& opener_;

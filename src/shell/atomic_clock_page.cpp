@@ -1,23 +1,29 @@
 #include "shell/atomic_clock_page.h"
 
+#include "shell/page_widgets.h"
+#include "ui/named_widget.h"
+
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimeEdit>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace tintora {
 
-AtomicClockPage::AtomicClockPage(const AtomicClockControls& controls, Settings& settings,
-                                 RegistryStore& registry, Messages& messages, LogSink& log,
-                                 const Clock& clock, clock::ClockSetter& setter, QObject* parent)
-    : QObject(parent)
-    , controls_(controls)
+AtomicClockPage::AtomicClockPage(Settings& settings, RegistryStore& registry, Messages& messages,
+                                 LogSink& log, const Clock& clock, clock::ClockSetter& setter,
+                                 QLabel* statusPanel)
+    : statusPanel_(statusPanel)
     , settings_(settings)
     , registry_(registry) {
+    buildControls();
     SynchTimer = new QTimer(this);
     SynchTimer->setObjectName(QStringLiteral("SynchTimer"));
     SynchTimer->setInterval(5000);
@@ -25,20 +31,69 @@ AtomicClockPage::AtomicClockPage(const AtomicClockControls& controls, Settings& 
         static_cast<clock::AtomicClockView&>(*this), static_cast<clock::SynchSettings&>(*this),
         messages, log, clock, setter);
 
-    connect(SynchTimer, &QTimer::timeout, this, [this] { synchroniser_->SynchTimerTimer(); });
-    connect(controls_.Button1, &QPushButton::clicked, this,
-            [this] { synchroniser_->Button1Click(); });
-    connect(controls_.chkSynch, &QCheckBox::clicked, this,
-            [this] { synchroniser_->chkSynchClick(); });
-    connect(controls_.cboTimeServer, &QComboBox::activated, this,
-            [this] { synchroniser_->cboTimeServerChange(); });
-    connect(controls_.cboTimeServer->lineEdit(), &QLineEdit::textEdited, this,
-            [this] { synchroniser_->cboTimeServerChange(); });
-    connect(controls_.dtSynch, &QTimeEdit::timeChanged, this,
-            [this] { synchroniser_->dtSynchChange(); });
+    connect(SynchTimer, &QTimer::timeout, this, [this] { synchroniser_->synchTick(); });
+    connect(Button1, &QPushButton::clicked, this,
+            [this] { synchroniser_->updateSystemTimeClicked(); });
+    connect(chkSynch, &QCheckBox::clicked, this, [this] { synchroniser_->autoSynchClicked(); });
+    connect(cboTimeServer, &QComboBox::activated, this,
+            [this] { synchroniser_->timeServerChanged(); });
+    connect(cboTimeServer->lineEdit(), &QLineEdit::textEdited, this,
+            [this] { synchroniser_->timeServerChanged(); });
+    connect(dtSynch, &QTimeEdit::timeChanged, this,
+            [this] { synchroniser_->resynchTimeChanged(); });
 }
 
 AtomicClockPage::~AtomicClockPage() = default;
+
+void AtomicClockPage::buildControls() {
+    named(this, QStringLiteral("pgAtomicClock"), QStringLiteral("Atomic Clock"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(
+        pageTitle(QStringLiteral("Internet Time Synchronizer"), QStringLiteral("lblClockTitle")));
+    layout->addWidget(pageNote(QStringLiteral("Select any time server below and set your PC to "
+                                              "the the atomic clock's time."),
+                               QStringLiteral("lblClockNote")));
+    layout->addWidget(
+        pageNote(QStringLiteral("Please select a time server to retrieve your time from:"),
+                 QStringLiteral("lblTimeServer")));
+    cboTimeServer =
+        named(new QComboBox, QStringLiteral("cboTimeServer"), QStringLiteral("Time server"));
+    cboTimeServer->setEditable(true);
+    cboTimeServer->setInsertPolicy(QComboBox::NoInsert);
+    layout->addWidget(cboTimeServer);
+
+    auto* automatic =
+        named(new QGroupBox(QStringLiteral("Automatic Update (every 24 hours)")),
+              QStringLiteral("gbAutoUpdate"), QStringLiteral("Automatic Update (every 24 hours)"));
+    auto* autoLayout = new QHBoxLayout(automatic);
+    chkSynch = named(new QCheckBox(QStringLiteral("Auto Synch Time")), QStringLiteral("chkSynch"),
+                     QStringLiteral("Auto Synch Time"));
+    autoLayout->addWidget(chkSynch);
+    autoLayout->addStretch();
+    autoLayout->addWidget(named(new QLabel(QStringLiteral("Re-Synch At:")),
+                                QStringLiteral("lblResynch"), QStringLiteral("Re-Synch At:")));
+    dtSynch = named(new QTimeEdit(QTime(12, 0, 0)), QStringLiteral("dtSynch"),
+                    QStringLiteral("Re-Synch At"));
+    dtSynch->setDisplayFormat(QStringLiteral("hh:mm:ss AP"));
+    autoLayout->addWidget(dtSynch);
+    layout->addWidget(automatic);
+
+    gbSystemTime = named(new QGroupBox(QStringLiteral("System Time:")),
+                         QStringLiteral("gbSystemTime"), QStringLiteral("System Time:"));
+    auto* timeLayout = new QHBoxLayout(gbSystemTime);
+    lblTime = named(new QLabel, QStringLiteral("lblTime"), QStringLiteral("System time"));
+    QFont big = lblTime->font();
+    big.setPointSizeF(big.pointSizeF() * 1.6);
+    big.setBold(true);
+    lblTime->setFont(big);
+    timeLayout->addWidget(lblTime);
+    layout->addWidget(gbSystemTime);
+
+    Button1 = named(new QPushButton(QStringLiteral("Update System Time")),
+                    QStringLiteral("Button1"), QStringLiteral("Update System Time"));
+    layout->addWidget(Button1, 0, Qt::AlignLeft);
+    layout->addStretch();
+}
 
 void AtomicClockPage::restoreAtStartup() {
     synchroniser_->restoreAtStartup();
@@ -49,16 +104,16 @@ void AtomicClockPage::refreshSystemTime() {
 }
 
 void AtomicClockPage::setServerEntries(const std::vector<std::string>& entries) {
-    const QSignalBlocker block(controls_.cboTimeServer);
-    controls_.cboTimeServer->clear();
+    const QSignalBlocker block(cboTimeServer);
+    cboTimeServer->clear();
     for (const std::string& entry : entries) {
-        controls_.cboTimeServer->addItem(QString::fromStdString(entry));
+        cboTimeServer->addItem(QString::fromStdString(entry));
     }
-    controls_.cboTimeServer->setCurrentIndex(-1);
+    cboTimeServer->setCurrentIndex(-1);
 }
 
 int AtomicClockPage::selectedServerIndex() const {
-    const QComboBox* box = controls_.cboTimeServer;
+    const QComboBox* box = cboTimeServer;
     const int index = box->currentIndex();
     if (index >= 0 && box->currentText() == box->itemText(index)) {
         return index;
@@ -67,50 +122,50 @@ int AtomicClockPage::selectedServerIndex() const {
 }
 
 std::string AtomicClockPage::serverText() const {
-    return controls_.cboTimeServer->currentText().toStdString();
+    return cboTimeServer->currentText().toStdString();
 }
 
 void AtomicClockPage::selectServerEntry(int index) {
-    const QSignalBlocker block(controls_.cboTimeServer);
-    controls_.cboTimeServer->setCurrentIndex(index);
+    const QSignalBlocker block(cboTimeServer);
+    cboTimeServer->setCurrentIndex(index);
 }
 
 void AtomicClockPage::setServerText(const std::string& text) {
-    const QSignalBlocker block(controls_.cboTimeServer);
-    controls_.cboTimeServer->setCurrentIndex(-1);
-    controls_.cboTimeServer->setEditText(QString::fromStdString(text));
+    const QSignalBlocker block(cboTimeServer);
+    cboTimeServer->setCurrentIndex(-1);
+    cboTimeServer->setEditText(QString::fromStdString(text));
 }
 
 bool AtomicClockPage::synchChecked() const {
-    return controls_.chkSynch->isChecked();
+    return chkSynch->isChecked();
 }
 
 void AtomicClockPage::setSynchChecked(bool checked) {
-    const QSignalBlocker block(controls_.chkSynch);
-    controls_.chkSynch->setChecked(checked);
+    const QSignalBlocker block(chkSynch);
+    chkSynch->setChecked(checked);
 }
 
 TDateTime AtomicClockPage::synchTime() const {
-    const QTime time = controls_.dtSynch->time();
+    const QTime time = dtSynch->time();
     return encodeTime(time.hour(), time.minute(), time.second());
 }
 
 void AtomicClockPage::setSynchTime(TDateTime time) {
-    const QSignalBlocker block(controls_.dtSynch);
+    const QSignalBlocker block(dtSynch);
     const TimeParts parts = decodeTime(time);
-    controls_.dtSynch->setTime(QTime(parts.hour, parts.minute, parts.second));
+    dtSynch->setTime(QTime(parts.hour, parts.minute, parts.second));
 }
 
 void AtomicClockPage::setSynchTimeEnabled(bool enabled) {
-    controls_.dtSynch->setEnabled(enabled);
+    dtSynch->setEnabled(enabled);
 }
 
 void AtomicClockPage::setSystemTimeText(const std::string& text) {
-    controls_.lblTime->setText(QString::fromStdString(text));
+    lblTime->setText(QString::fromStdString(text));
 }
 
 void AtomicClockPage::setStatusText(const std::string& text) {
-    controls_.statusPanel2->setText(QString::fromStdString(text));
+    statusPanel_->setText(QString::fromStdString(text));
 }
 
 void AtomicClockPage::startSynchTimer() {

@@ -7,11 +7,12 @@
 #include "shell/registry_store.h"
 #include "shell/settings.h"
 
-#include <QObject>
+#include <QWidget>
 #include <memory>
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTimeEdit;
@@ -19,30 +20,21 @@ class QTimer;
 
 namespace tintora {
 
-// The controls of the "Atomic Clock" page.
-struct AtomicClockControls {
-    QComboBox* cboTimeServer = nullptr;
-    QCheckBox* chkSynch = nullptr;
-    QTimeEdit* dtSynch = nullptr;
-    QLabel* lblTime = nullptr;
-    QPushButton* Button1 = nullptr;
-    QLabel* statusPanel2 = nullptr;
-};
-
-// Ties the page's controls, SynchTimer and the stored settings to the time synchroniser.
-class AtomicClockPage final : public QObject,
+// The "Atomic Clock" page: builds its controls and ties them, SynchTimer and the stored settings
+// to the time synchroniser.
+class AtomicClockPage final : public QWidget,
                               private clock::AtomicClockView,
                               private clock::SynchSettings {
     Q_OBJECT
 public:
-    AtomicClockPage(const AtomicClockControls& controls, Settings& settings,
-                    RegistryStore& registry, Messages& messages, LogSink& log, const Clock& clock,
-                    clock::ClockSetter& setter, QObject* parent);
+    // `statusPanel` is the status bar's message panel, where the exchanges report.
+    AtomicClockPage(Settings& settings, RegistryStore& registry, Messages& messages, LogSink& log,
+                    const Clock& clock, clock::ClockSetter& setter, QLabel* statusPanel);
     ~AtomicClockPage() override;
 
     // Creation of the main window: the controls from the settings.
     void restoreAtStartup();
-    // Timer1: the "System Time:" label.
+    // Each clock tick: the "System Time:" label.
     void refreshSystemTime();
     void stopSynchTimer() override;
 
@@ -72,7 +64,15 @@ private:
     void setAutotime(TDateTime time) override;
     void SaveSettings() override;
 
-    AtomicClockControls controls_;
+    void buildControls();
+
+    QComboBox* cboTimeServer = nullptr;
+    QCheckBox* chkSynch = nullptr;
+    QTimeEdit* dtSynch = nullptr;
+    QGroupBox* gbSystemTime = nullptr;
+    QLabel* lblTime = nullptr;
+    QPushButton* Button1 = nullptr;
+    QLabel* statusPanel_ = nullptr;
     Settings& settings_;
     RegistryStore& registry_;
     std::unique_ptr<clock::TimeSynchroniser> synchroniser_;

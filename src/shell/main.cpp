@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     Program program(inputs, MainWindowServices{clock, sound::createSystemBellPlayer, opener,
                                                *editors, clockSetter});
 
-    instance.setRestoreHandler([&program] { program.mainWindow().RestoreRequested(); });
-    TerminationSignals termination([&program] { program.mainWindow().CloseRequested(); });
+    instance.setRestoreHandler([&program] { program.mainWindow().restoreRequested(); });
+    TerminationSignals termination([&program] { program.mainWindow().closeRequested(); });
     return app.exec();
 }

@@ -1,10 +1,11 @@
 #include "shell/main_window.h"
 
-#include "core/formats.h"
-#include "core/moment_text.h"
 #include "shell/about_box.h"
 #include "shell/atomic_clock_page.h"
+#include "shell/bell_list_page.h"
 #include "shell/message_boxes.h"
+#include "shell/schedule_page.h"
+#include "shell/stop_bar.h"
 #include "shell/user_guide.h"
 #include "shell/web_addresses.h"
 #include "shell/window_placement.h"
@@ -12,19 +13,13 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QHeaderView>
-#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QScreen>
 #include <QSessionManager>
 #include <QStackedWidget>
-#include <QStatusBar>
 #include <QSystemTrayIcon>
-#include <QTableWidget>
 #include <QTimer>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 // The icons live in this static library; its resources must be registered by hand.
 static void initShellResources() {
@@ -36,35 +31,9 @@ namespace {
 
 enum Page { PageBellList = 0 };
 
-QIcon repeatIcon(AlarmRepTypes endType) {
-    switch (endType) {
-    case AlarmRepTypes::Individual:
-        return QIcon(QStringLiteral(":/tintora/icons/rep_once.svg")); // imgreponce
-    case AlarmRepTypes::SDate:
-        return QIcon(QStringLiteral(":/tintora/icons/rep_end.svg")); // imgrepend
-    case AlarmRepTypes::Forever:
-    case AlarmRepTypes::XTimes:
-        break;
-    }
-    return QIcon(QStringLiteral(":/tintora/icons/rep_forever.svg")); // imgrepforever
-}
-
-QTableWidgetItem* textItem(const std::string& text) {
-    return new QTableWidgetItem(QString::fromStdString(text));
-}
-
-QTableWidgetItem* gridItem(QTableWidget* grid, int row, int column) {
-    QTableWidgetItem* item = grid->item(row, column);
-    if (item == nullptr) {
-        item = new QTableWidgetItem;
-        grid->setItem(row, column, item);
-    }
-    return item;
-}
-
 } // namespace
 
-TfrmMain::TfrmMain(ShellContext& context, const MainWindowServices& services)
+MainWindow::MainWindow(ShellContext& context, const MainWindowServices& services, LogWriter& log)
     : ctx_(context)
     , clock_(services.clock)
     , scheduleClock_(services.clock)
@@ -74,7 +43,7 @@ TfrmMain::TfrmMain(ShellContext& context, const MainWindowServices& services)
     , clockSetter_(services.clockSetter)
     , ownMessages_(services.messages ? nullptr : std::make_unique<MessageBoxes>(this))
     , messages_(services.messages ? *services.messages : *ownMessages_)
-    , log_(logFolder(context.appDir), services.clock)
+    , log_(log)
     , player_(services.createPlayer(log_))
     , trigger_(context.tables, services.clock, scheduleClock_, *player_, log_, context.MonthFirst) {
     initShellResources();
@@ -87,115 +56,53 @@ TfrmMain::TfrmMain(ShellContext& context, const MainWindowServices& services)
     createActions();
     createMenus();
     createToolBar();
-
-    auto* centre = new QWidget;
-    centre->setObjectName(QStringLiteral("pnCentre"));
-    auto* row = new QHBoxLayout(centre);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    InspectorBar1 = new QListWidget;
-    InspectorBar1->setObjectName(QStringLiteral("InspectorBar1"));
-    InspectorBar1->setAccessibleName(QStringLiteral("Functions"));
-    InspectorBar1->setFixedWidth(83);
-    InspectorBar1->setViewMode(QListView::IconMode);
-    InspectorBar1->setFlow(QListView::TopToBottom);
-    InspectorBar1->setMovement(QListView::Static);
-    InspectorBar1->setIconSize(QSize(40, 40));
-    InspectorBar1->setGridSize(QSize(80, 76));
-    InspectorBar1->setWrapping(false);
-    InspectorBar1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    InspectorBar1->setWordWrap(true);
-    InspectorBar1->setToolTip(QStringLiteral("Functions"));
-    for (const auto& [text, icon] :
-         {std::pair{"Bell List", ":/tintora/icons/bell_list.svg"},
-          std::pair{"Bell Schedule", ":/tintora/icons/schedule.svg"},
-          std::pair{"Atomic Clock", ":/tintora/icons/atomic_clock.svg"}}) {
-        auto* item =
-            new QListWidgetItem(QIcon(QString::fromLatin1(icon)), QString::fromLatin1(text));
-        item->setTextAlignment(Qt::AlignHCenter);
-        InspectorBar1->addItem(item);
-    }
-    row->addWidget(InspectorBar1);
-
-    auto* right = new QVBoxLayout;
-    right->setSpacing(0);
-    Notebook11 = new QStackedWidget;
-    Notebook11->setObjectName(QStringLiteral("Notebook11"));
-    Notebook11->setAccessibleName(QStringLiteral("Pages"));
-    Notebook11->addWidget(createBellListPage());
-    Notebook11->addWidget(createSchedulePage());
-    Notebook11->addWidget(createAtomicClockPage());
-    right->addWidget(Notebook11, 1);
-    right->addWidget(createStopBar());
-    row->addLayout(right, 1);
-    setCentralWidget(centre);
+    createStatusBar();
+    setCentralWidget(createPages());
     // The stored size wins over the layout's wish; the pages scroll or clip when it is small.
     setMinimumSize(320, 240);
-    createStatusBar();
     createTimers();
 
     connect(InspectorBar1, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { InspectorBar1ItemClick(InspectorBar1->row(item)); });
-    connect(grAlarms, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (item->column() == 0) {
-            grAlarmsCheckClick(item->row() + 1, item->checkState() == Qt::Checked);
-        }
-    });
-    connect(grAlarms, &QTableWidget::cellDoubleClicked, this, [this] {
-        if (ctx_.tables.AlarmCount > 0) {
-            EditBellClick();
-        }
-    });
-    connect(grAlarms, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { grAlarmsRightClick(pos); });
+            [this](QListWidgetItem* item) { showPage(InspectorBar1->row(item)); });
+    bellList_->bellSwitched = [this](int bell, bool on) { switchBell(bell, on); };
+    bellList_->editRequested = [this] { editBell(); };
+    bellList_->menuRequested = [this](const QPoint& at) { PopupMenu2->popup(at); };
+    stopBar_->stopPressed = [this] { player_->stop(); };
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::commitDataRequest, this,
                 [this](QSessionManager& manager) { commitDataRequest(manager); });
     }
 
-    FormCreate();
+    startUp();
 }
 
-TfrmMain::~TfrmMain() {
-    // Destruction at the end of the program: the exit lines, then the icon goes.
-    log_.StopLogging();
+MainWindow::~MainWindow() {
     if (TrayIcon != nullptr) {
         TrayIcon->hide();
     }
 }
 
-void TfrmMain::FormCreate() {
-    Label12->clear();
-    MediaPlayer1->hide();
+void MainWindow::startUp() {
     player_->addListener(*this);
     trigger_.addListener(*this);
 
-    log_.StartLogging();
-    log_.LogVersion();
-    OpenEventLog(eventLog_, ctx_.appDir, messages_);
-    const std::string autostartProblem =
-        RegisterAutoStart(ctx_.autostart, ctx_.executablePath, ctx_.settings.AutoStart);
-    (void)autostartProblem; // start-up goes on whatever the desktop's autostart folder allows
     applyPlacement();
-    clockPage_ = new AtomicClockPage(
-        AtomicClockControls{cboTimeServer, chkSynch, dtSynch, lblTime, Button1, StatusPanel2},
-        ctx_.settings, *ctx_.userRegistry, messages_, log_, clock_, clockSetter_, this);
     clockPage_->restoreAtStartup();
 
     player_->applySettings(soundSettings());
 
-    LoadList();
+    refreshBellList();
     bells_.rebuildSchedule();
-    LoadEvents();
+    refreshSchedule();
     bells_.addListener([this] { bellsChanged(); });
     createTray();
     InspectorBar1->setCurrentRow(PageBellList);
-    InspectorBar1ItemClick(PageBellList);
-    Timer1Timer();
-    Timer1->start();
+    showPage(PageBellList);
+    clockTick();
+    clockTimer_->start();
 }
 
-void TfrmMain::applyPlacement() {
+void MainWindow::applyPlacement() {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const WindowPlacement placement = PlaceWindow(ctx_.settings, screen.width(), screen.height());
     if (placement.maximised) {
@@ -206,9 +113,9 @@ void TfrmMain::applyPlacement() {
     resize(placement.bounds.width, placement.bounds.height);
 }
 
-// ---- Bell grid -------------------------------------------------------------------------------
+// ---- Bell list and schedule ------------------------------------------------------------------
 
-void TfrmMain::setEditorCommandsEnabled(bool haveBells) {
+void MainWindow::setEditorCommandsEnabled(bool haveBells) {
     btnAddBell->setEnabled(true);
     for (QAction* action : {btnEditBell, EditBell2, DuplicateBell1, btnDeleteBell, DeleteBell2,
                             btnTestBell, TestBell2}) {
@@ -217,110 +124,60 @@ void TfrmMain::setEditorCommandsEnabled(bool haveBells) {
     HolidaysExceptions1->setEnabled(true);
 }
 
-void TfrmMain::LoadList() {
+void MainWindow::refreshBellList() {
     setWindowTitle(QStringLiteral("Tintora"));
-    const QSignalBlocker block(grAlarms);
-    const BellTables& tables = ctx_.tables;
-    if (tables.AlarmCount == 0) {
-        grAlarms->clearContents();
-        grAlarms->setRowCount(1);
-        grAlarms->setItem(0, 2, textItem("Please click on the Add Bell button to create a bell."));
-        setEditorCommandsEnabled(false);
-        pnNoAlarms->show();
-        pnNoAlarms2->show();
-        return;
-    }
-    pnNoAlarms->hide();
-    pnNoAlarms2->hide();
-    setEditorCommandsEnabled(true);
-    grAlarms->setRowCount(tables.AlarmCount);
-    for (int n = 1; n <= tables.AlarmCount; ++n) {
-        const AlRec& bell = tables.Alarms[static_cast<std::size_t>(n)];
-        // Items are refilled in place: a refill may run inside the check box's own signal.
-        QTableWidgetItem* check = gridItem(grAlarms, n - 1, 0);
-        check->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        check->setCheckState(bell.enabled ? Qt::Checked : Qt::Unchecked);
-        check->setData(Qt::AccessibleTextRole, QStringLiteral("Bell on"));
-        gridItem(grAlarms, n - 1, 1)->setIcon(repeatIcon(bell.tm.AlEndType));
-        gridItem(grAlarms, n - 1, 2)->setText(QString::fromStdString(bell.alname));
-    }
+    const bool haveBells = ctx_.tables.AlarmCount > 0;
+    bellList_->fill(ctx_.tables);
+    schedule_->showNoBellsPanel(!haveBells);
+    setEditorCommandsEnabled(haveBells);
 }
 
-void TfrmMain::LoadEvents() {
-    const BellTables& tables = ctx_.tables;
-    if (tables.AlarmCount == 0) {
-        return;
-    }
-    grEvents->clearContents();
-    grEvents->setRowCount(std::max(1, tables.SchedCount));
-    for (int i = 1; i <= tables.SchedCount; ++i) {
-        const AlarmSchedT& entry = tables.AlarmSched[static_cast<std::size_t>(i)];
-        grEvents->setItem(i - 1, 0, textItem(std::to_string(i)));
-        grEvents->setItem(i - 1, 1, textItem(MomentText(entry.altime)));
-        grEvents->setItem(i - 1, 2,
-                          textItem(tables.Alarms[static_cast<std::size_t>(entry.alnumber)].alname));
-    }
-    // The design's 138 pixels were measured for another font: never cut a moment text.
-    const int widest =
-        grEvents->fontMetrics().horizontalAdvance(QStringLiteral("12/30/2099 12:00:00AM"));
-    grEvents->setColumnWidth(1, std::max(138, widest + 12));
-    grEvents->selectRow(0);
+void MainWindow::refreshSchedule() {
+    schedule_->fill(ctx_.tables);
 }
 
-int TfrmMain::selectedBell() const {
-    return grAlarms->currentRow() + 1;
+void MainWindow::switchBell(int bell, bool on) {
+    bells_.setEnabled(bell, on, messages_);
 }
 
-void TfrmMain::grAlarmsCheckClick(int row, bool checked) {
-    bells_.setEnabled(row, checked, messages_);
-}
-
-void TfrmMain::bellsChanged() {
-    LoadList();
-    LoadEvents();
+void MainWindow::bellsChanged() {
+    refreshBellList();
+    refreshSchedule();
     armPreciseCheck();
-}
-
-void TfrmMain::grAlarmsRightClick(const QPoint& gridPos) {
-    const int row = grAlarms->rowAt(gridPos.y());
-    if (row < 0 || row + 1 > ctx_.tables.AlarmCount) {
-        return;
-    }
-    grAlarms->selectRow(row);
-    QCoreApplication::processEvents();
-    PopupMenu2->popup(grAlarms->viewport()->mapToGlobal(gridPos));
 }
 
 // ---- Commands --------------------------------------------------------------------------------
 
-void TfrmMain::openBellWizard(const BellEdit& edit) {
+void MainWindow::openBellWizard(const BellEdit& edit) {
     EditorHost host{this, bells_, messages_};
     editors_.openBellWizard(host, edit);
 }
 
-void TfrmMain::AddBellClick() {
+void MainWindow::addBell() {
     openBellWizard({.CurAlarm = ctx_.tables.AlarmCount + 1, .NewAlarm = true, .DupAlarm = false});
 }
 
-void TfrmMain::EditBellClick() {
+void MainWindow::editBell() {
     if (ctx_.tables.AlarmCount > 0) {
-        openBellWizard({.CurAlarm = selectedBell(), .NewAlarm = false, .DupAlarm = false});
+        openBellWizard(
+            {.CurAlarm = bellList_->selectedBell(), .NewAlarm = false, .DupAlarm = false});
     }
 }
 
-void TfrmMain::DuplicateBellClick() {
+void MainWindow::duplicateBell() {
     if (ctx_.tables.AlarmCount > 0) {
-        openBellWizard({.CurAlarm = selectedBell(), .NewAlarm = false, .DupAlarm = true});
+        openBellWizard(
+            {.CurAlarm = bellList_->selectedBell(), .NewAlarm = false, .DupAlarm = true});
     }
 }
 
-void TfrmMain::HolidaysExceptions1Click() {
+void MainWindow::showHolidays() {
     EditorHost host{this, bells_, messages_};
     editors_.openHolidays(host);
 }
 
-void TfrmMain::DeleteBellClick() {
-    const int n = selectedBell();
+void MainWindow::deleteBell() {
+    const int n = bellList_->selectedBell();
     if (ctx_.tables.AlarmCount == 0 || n < 1 || n > ctx_.tables.AlarmCount) {
         return;
     }
@@ -330,23 +187,19 @@ void TfrmMain::DeleteBellClick() {
     bells_.remove(n, messages_);
 }
 
-void TfrmMain::TestBellClick() {
-    const int n = selectedBell();
+void MainWindow::testBell() {
+    const int n = bellList_->selectedBell();
     if (n < 1 || n > ctx_.tables.AlarmCount) {
         return;
     }
     player_->testBell({n, ctx_.tables.Alarms[static_cast<std::size_t>(n)].mu});
 }
 
-void TfrmMain::MediaPlayer1StopClick() {
-    player_->stop();
-}
-
-sound::SoundSettings TfrmMain::soundSettings() const {
+sound::SoundSettings MainWindow::soundSettings() const {
     return {ctx_.settings.DedicatedSound, ctx_.settings.SoundDeviceName, ctx_.settings.SoundDevice};
 }
 
-void TfrmMain::SoundCardOptions1Click() {
+void MainWindow::chooseSoundCard() {
     sound::chooseSoundCard(this, player_->soundDevices(), soundSettings(),
                            [this](const sound::SoundSettings& chosen) {
                                ctx_.settings.DedicatedSound = chosen.DedicatedSound;
@@ -357,29 +210,29 @@ void TfrmMain::SoundCardOptions1Click() {
                            });
 }
 
-void TfrmMain::ViewLogFolder1Click() {
+void MainWindow::openLogFolder() {
     opener_.openPath(QString::fromStdString(logFolder(ctx_.appDir)));
 }
 
-void TfrmMain::OnlineSupport1Click() {
+void MainWindow::openSupportPage() {
     if (!opener_.openUrl(QString::fromLatin1(SupportPageAddress))) {
         messages_.information("Error starting player program.");
     }
 }
 
-void TfrmMain::Contents1Click() {
+void MainWindow::openUserGuide() {
     const std::string guide = userGuidePath(ctx_.executablePath);
     if (!opener_.openPath(QString::fromStdString(guide))) {
         messages_.warning("Unable to open help file: " + guide);
     }
 }
 
-void TfrmMain::About1Click() {
-    TfrmAbout about(this, opener_, messages_);
+void MainWindow::showAbout() {
+    AboutBox about(this, opener_, messages_);
     about.exec();
 }
 
-void TfrmMain::InspectorBar1ItemClick(int index) {
+void MainWindow::showPage(int index) {
     Notebook11->setCurrentIndex(index);
     if (index == PageBellList) {
         setEditorCommandsEnabled(ctx_.tables.AlarmCount > 0);
@@ -388,13 +241,6 @@ void TfrmMain::InspectorBar1ItemClick(int index) {
     for (QAction* action : {btnAddBell, btnEditBell, btnDeleteBell, btnTestBell}) {
         action->setEnabled(false);
     }
-}
-
-bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == grAlarms || watched == grEvents) && event->type() == QEvent::Resize) {
-        layoutEmptyListPanels();
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace tintora

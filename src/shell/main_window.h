@@ -16,29 +16,25 @@
 #include <memory>
 
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
 class QLabel;
 class QListWidget;
 class QMenu;
-class QPushButton;
 class QSessionManager;
 class QStackedWidget;
 class QSystemTrayIcon;
-class QTableWidget;
-class QTimeEdit;
 class QTimer;
-class QToolButton;
 
 namespace tintora {
 
 class AtomicClockPage;
+class BellListPage;
+class SchedulePage;
+class StopBar;
 
 // What the main window is built on; everything outlives the window.
 struct MainWindowServices {
     const Clock& clock;
-    // Makes the bell player that logs to the window's log.
+    // Makes the bell player that logs to the program's log.
     std::function<std::unique_ptr<sound::BellPlayer>(LogSink& log)> createPlayer;
     DesktopOpener& opener;
     EditorLauncher& editors;
@@ -47,82 +43,73 @@ struct MainWindowServices {
     Messages* messages = nullptr;
 };
 
-// The program's one main window: bell list, schedule, atomic clock page, the bell trigger's
-// timers, the notification-area icon, hiding and ending.
-class TfrmMain final : public QMainWindow, private RingerListener, private TriggerListener {
+// The program's one main window: the pages, their commands, the bell trigger's timers, the
+// notification-area icon, hiding and ending. Each page builds its own controls.
+class MainWindow final : public QMainWindow, private RingerListener, private TriggerListener {
     Q_OBJECT
 public:
-    TfrmMain(ShellContext& context, const MainWindowServices& services);
-    ~TfrmMain() override;
+    MainWindow(ShellContext& context, const MainWindowServices& services, LogWriter& log);
+    ~MainWindow() override;
 
-    // Refill the bell grid and the schedule grid.
-    void LoadList();
-    void LoadEvents();
+    // Refill the bell list and the schedule.
+    void refreshBellList();
+    void refreshSchedule();
 
     // Commands.
-    void AddBellClick();
-    void EditBellClick();
-    void DuplicateBellClick();
-    void DeleteBellClick();
-    void TestBellClick();
-    void HolidaysExceptions1Click();
-    void SoundCardOptions1Click();
-    void ViewLogFolder1Click();
-    void OnlineSupport1Click();
-    void Contents1Click();
-    void About1Click();
-    void InspectorBar1ItemClick(int index);
-    void grAlarmsCheckClick(int row, bool checked);
-    void grAlarmsRightClick(const QPoint& gridPos);
+    void addBell();
+    void editBell();
+    void duplicateBell();
+    void deleteBell();
+    void testBell();
+    void switchBell(int bell, bool on);
+    void showHolidays();
+    void chooseSoundCard();
+    void openLogFolder();
+    void openSupportPage();
+    void openUserGuide();
+    void showAbout();
+    void showPage(int index);
 
     // Hiding, restoring and ending.
-    void Details1Click();
-    void Exit1Click();
+    void showFromTray();
+    void exitProgram();
     // A second start asked for the window ("_Restore").
-    void RestoreRequested();
+    void restoreRequested();
     // The counterpart of WM_CLOSE to the application window: SIGTERM, SIGINT, SIGHUP.
-    void CloseRequested();
+    void closeRequested();
     // The session manager ends the session.
-    void QueryEndSession();
+    void endSession();
 
     // Start-up without showing: the off-screen first show 100 ms after the loop starts.
     void startHidden();
 
-    // The timers' handlers.
-    void STFixTimer();
-    void Timer1Timer();
-    void Timer2Timer();
-    void AlarmCheckTimer();
+    // The timers' jobs.
+    void finishHiddenStart();
+    void clockTick();
+    void showWelcome();
+    void checkBells();
 
     int scalarm() const { return player_->currentBell(); }
-    LogWriter& log() { return log_; }
     sound::BellPlayer& player() { return *player_; }
     const Clock& scheduleClock() const { return scheduleClock_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Building the window (main_window_layout.cpp).
     void createActions();
     void createMenus();
     void createToolBar();
-    QWidget* createBellListPage();
-    QWidget* createSchedulePage();
-    QWidget* createAtomicClockPage();
-    QWidget* createStopBar();
+    QWidget* createPages();
     void createStatusBar();
     void createTray();
     void createTimers();
-    void layoutEmptyListPanels();
 
-    // Creation steps.
-    void FormCreate();
+    void startUp();
     void applyPlacement();
     void setEditorCommandsEnabled(bool haveBells);
-    int selectedBell() const;
     void openBellWizard(const BellEdit& edit);
     void bellsChanged();
     void recordCloseAndSave();
@@ -139,7 +126,6 @@ private:
     void scheduleRebuilt() override;
     sound::SoundSettings soundSettings() const;
 
-    void MediaPlayer1StopClick();
     void commitDataRequest(QSessionManager& manager);
 
     ShellContext& ctx_;
@@ -151,29 +137,17 @@ private:
     clock::ClockSetter& clockSetter_;
     std::unique_ptr<Messages> ownMessages_;
     Messages& messages_;
-    LogWriter log_;
-    EventLogFile eventLog_;
+    LogWriter& log_;
     std::unique_ptr<sound::BellPlayer> player_;
     BellTrigger trigger_;
 
-    // Navigation, pages and grids.
+    // Navigation and pages.
     QListWidget* InspectorBar1 = nullptr;
     QStackedWidget* Notebook11 = nullptr;
-    QTableWidget* grAlarms = nullptr;
-    QTableWidget* grEvents = nullptr;
-    QLabel* pnNoAlarms = nullptr;
-    QLabel* pnNoAlarms2 = nullptr;
-    // Atomic Clock page.
-    QComboBox* cboTimeServer = nullptr;
-    QCheckBox* chkSynch = nullptr;
-    QTimeEdit* dtSynch = nullptr;
-    QGroupBox* gbSystemTime = nullptr;
-    QLabel* lblTime = nullptr;
-    QPushButton* Button1 = nullptr;
+    BellListPage* bellList_ = nullptr;
+    SchedulePage* schedule_ = nullptr;
     AtomicClockPage* clockPage_ = nullptr;
-    // Stop bar and status bar.
-    QToolButton* MediaPlayer1 = nullptr;
-    QLabel* Label12 = nullptr;
+    StopBar* stopBar_ = nullptr;
     QLabel* StatusPanel1 = nullptr;
     QLabel* StatusPanel2 = nullptr;
 
@@ -200,12 +174,13 @@ private:
     QMenu* PopupMenu2 = nullptr;
     QSystemTrayIcon* TrayIcon = nullptr;
 
-    QTimer* STFix = nullptr;
-    QTimer* Timer1 = nullptr;
-    QTimer* Timer2 = nullptr;
-    QTimer* AlarmCheck = nullptr;
+    // Object names STFix, Timer1, Timer2, AlarmCheck.
+    QTimer* hiddenStartTimer_ = nullptr;
+    QTimer* clockTimer_ = nullptr;
+    QTimer* welcomeTimer_ = nullptr;
+    QTimer* bellCheckTimer_ = nullptr;
     // Single shot at the exact moment of the first entry when it falls due before the next tick.
-    QTimer* AlarmPrecise = nullptr;
+    QTimer* preciseCheckTimer_ = nullptr;
 };
 
 } // namespace tintora

@@ -22,25 +22,25 @@ void TrimWorkingSet() {
 
 // ---- Showing, hiding and ending ---------------------------------------------------------------
 
-void TfrmMain::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (ctx_.FirstRun) {
         ctx_.FirstRun = false;
-        Timer2->start();
+        welcomeTimer_->start();
     }
-    if (!AlarmCheck->isActive()) {
-        AlarmCheck->start();
+    if (!bellCheckTimer_->isActive()) {
+        bellCheckTimer_->start();
         armPreciseCheck();
     }
 }
 
-void TfrmMain::startHidden() {
+void MainWindow::startHidden() {
     ctx_.ShownCount = 0;
-    STFix->start();
+    hiddenStartTimer_->start();
 }
 
-void TfrmMain::STFixTimer() {
-    STFix->stop();
+void MainWindow::finishHiddenStart() {
+    hiddenStartTimer_->stop();
     // Shown once without ever reaching the screen: the show handler starts the trigger (and a
     // first run's welcome window), then the window goes back into hiding.
     setAttribute(Qt::WA_DontShowOnScreen, true);
@@ -52,7 +52,7 @@ void TfrmMain::STFixTimer() {
     setAttribute(Qt::WA_DontShowOnScreen, false);
 }
 
-void TfrmMain::showRestored() {
+void MainWindow::showRestored() {
     if (isMinimized()) {
         setWindowState(windowState() & ~Qt::WindowMinimized);
     }
@@ -61,12 +61,12 @@ void TfrmMain::showRestored() {
     activateWindow();
 }
 
-void TfrmMain::Details1Click() {
+void MainWindow::showFromTray() {
     showRestored();
     ctx_.ShownCount += 1;
 }
 
-void TfrmMain::RestoreRequested() {
+void MainWindow::restoreRequested() {
     if (ctx_.Exiting) {
         return;
     }
@@ -76,7 +76,7 @@ void TfrmMain::RestoreRequested() {
     showRestored();
 }
 
-void TfrmMain::CloseRequested() {
+void MainWindow::closeRequested() {
     if (ctx_.Exiting) {
         return;
     }
@@ -84,7 +84,7 @@ void TfrmMain::CloseRequested() {
     close();
 }
 
-void TfrmMain::recordCloseAndSave() {
+void MainWindow::recordCloseAndSave() {
     WindowState state = WindowState::Normal;
     if (isMinimized()) {
         state = WindowState::Minimised;
@@ -98,7 +98,7 @@ void TfrmMain::recordCloseAndSave() {
     }
 }
 
-void TfrmMain::hideToTray() {
+void MainWindow::hideToTray() {
     ctx_.ShownCount -= 1;
     hide();
     if (ctx_.ShownCount == 0) {
@@ -106,7 +106,7 @@ void TfrmMain::hideToTray() {
     }
 }
 
-void TfrmMain::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     recordCloseAndSave();
     if (!ctx_.AllowClose) {
         event->ignore();
@@ -117,7 +117,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     QCoreApplication::quit();
 }
 
-void TfrmMain::Exit1Click() {
+void MainWindow::exitProgram() {
     ctx_.Exiting = true;
     const QRect frame = frameGeometry();
     RecordWindowExit(ctx_.settings, WindowBounds{frame.left(), frame.top(), width(), height()});
@@ -125,21 +125,21 @@ void TfrmMain::Exit1Click() {
     QCoreApplication::quit();
 }
 
-void TfrmMain::QueryEndSession() {
+void MainWindow::endSession() {
     if (isVisible()) {
         close(); // AllowClose is still false: records the placement and hides
     } else {
         recordCloseAndSave();
     }
     ctx_.AllowClose = true;
-    for (QTimer* timer : {Timer1, Timer2, AlarmCheck, AlarmPrecise}) {
+    for (QTimer* timer : {clockTimer_, welcomeTimer_, bellCheckTimer_, preciseCheckTimer_}) {
         timer->stop();
     }
     clockPage_->stopSynchTimer();
 }
 
-void TfrmMain::commitDataRequest(QSessionManager& manager) {
-    QueryEndSession();
+void MainWindow::commitDataRequest(QSessionManager& manager) {
+    endSession();
     manager.release();
 }
 

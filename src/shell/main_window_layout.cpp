@@ -1,5 +1,9 @@
-// Building the main window's controls; the behaviour is in main_window.cpp.
+// Building the main window's frame: commands, menus, toolbar, pages, status bar, tray, timers.
+#include "shell/atomic_clock_page.h"
+#include "shell/bell_list_page.h"
 #include "shell/main_window.h"
+#include "shell/schedule_page.h"
+#include "shell/stop_bar.h"
 #include "ui/named_widget.h"
 
 #include <QAction>
@@ -36,51 +40,9 @@ QAction* makeAction(QObject* parent, const QString& objectName, const QString& t
     return action;
 }
 
-QLabel* title(const QString& text, const QString& objectName) {
-    auto* label = named(new QLabel(text), objectName, text);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.4);
-    label->setFont(font);
-    return label;
-}
-
-QLabel* note(const QString& text, const QString& objectName) {
-    auto* label = named(new QLabel(text), objectName, text);
-    label->setWordWrap(true);
-    return label;
-}
-
-QLabel* emptyListPanel(QWidget* grid, const QString& objectName) {
-    const QString text =
-        QStringLiteral("Please click on the Add Bell button to begin creating bells.");
-    auto* panel = named(new QLabel(text, grid), objectName, text);
-    panel->setAutoFillBackground(true);
-    panel->setStyleSheet(QStringLiteral("background: white; color: black; padding: 6px;"));
-    panel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    panel->setWordWrap(true);
-    return panel;
-}
-
-QTableWidget* grid(const QString& objectName, const QString& accessibleName,
-                   const QStringList& headers) {
-    auto* table =
-        named(new QTableWidget(1, static_cast<int>(headers.size())), objectName, accessibleName);
-    table->setHorizontalHeaderLabels(headers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setAlternatingRowColors(true);
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->horizontalHeader()->setSectionsClickable(false);
-    table->setStyleSheet(QStringLiteral("QTableWidget { alternate-background-color: #eef3fb; }"));
-    return table;
-}
-
 } // namespace
 
-void TfrmMain::createActions() {
+void MainWindow::createActions() {
     btnAddBell = makeAction(this, QStringLiteral("btnAddBell"), QStringLiteral("Add Bell"),
                             QStringLiteral(":/tintora/icons/add_bell.svg"));
     btnEditBell = makeAction(this, QStringLiteral("btnEditBell"), QStringLiteral("Edit Bell"),
@@ -113,27 +75,27 @@ void TfrmMain::createActions() {
     for (QAction* action : {btnAddBell, btnEditBell, btnDeleteBell, btnTestBell}) {
         action->setToolTip(action->text());
     }
-    connect(btnAddBell, &QAction::triggered, this, [this] { AddBellClick(); });
-    connect(btnEditBell, &QAction::triggered, this, [this] { EditBellClick(); });
-    connect(EditBell2, &QAction::triggered, this, [this] { EditBellClick(); });
-    connect(DuplicateBell1, &QAction::triggered, this, [this] { DuplicateBellClick(); });
-    connect(btnDeleteBell, &QAction::triggered, this, [this] { DeleteBellClick(); });
-    connect(DeleteBell2, &QAction::triggered, this, [this] { DeleteBellClick(); });
-    connect(btnTestBell, &QAction::triggered, this, [this] { TestBellClick(); });
-    connect(TestBell2, &QAction::triggered, this, [this] { TestBellClick(); });
+    connect(btnAddBell, &QAction::triggered, this, [this] { addBell(); });
+    connect(btnEditBell, &QAction::triggered, this, [this] { editBell(); });
+    connect(EditBell2, &QAction::triggered, this, [this] { editBell(); });
+    connect(DuplicateBell1, &QAction::triggered, this, [this] { duplicateBell(); });
+    connect(btnDeleteBell, &QAction::triggered, this, [this] { deleteBell(); });
+    connect(DeleteBell2, &QAction::triggered, this, [this] { deleteBell(); });
+    connect(btnTestBell, &QAction::triggered, this, [this] { testBell(); });
+    connect(TestBell2, &QAction::triggered, this, [this] { testBell(); });
     connect(CloseWindow1, &QAction::triggered, this, [this] { close(); });
-    connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
-    connect(Exit2, &QAction::triggered, this, [this] { Exit1Click(); });
-    connect(HolidaysExceptions1, &QAction::triggered, this, [this] { HolidaysExceptions1Click(); });
-    connect(SoundCardOptions1, &QAction::triggered, this, [this] { SoundCardOptions1Click(); });
-    connect(ViewLogFolder1, &QAction::triggered, this, [this] { ViewLogFolder1Click(); });
-    connect(OnlineSupport1, &QAction::triggered, this, [this] { OnlineSupport1Click(); });
-    connect(Contents1, &QAction::triggered, this, [this] { Contents1Click(); });
-    connect(About1, &QAction::triggered, this, [this] { About1Click(); });
-    connect(Details1, &QAction::triggered, this, [this] { Details1Click(); });
+    connect(Exit1, &QAction::triggered, this, [this] { exitProgram(); });
+    connect(Exit2, &QAction::triggered, this, [this] { exitProgram(); });
+    connect(HolidaysExceptions1, &QAction::triggered, this, [this] { showHolidays(); });
+    connect(SoundCardOptions1, &QAction::triggered, this, [this] { chooseSoundCard(); });
+    connect(ViewLogFolder1, &QAction::triggered, this, [this] { openLogFolder(); });
+    connect(OnlineSupport1, &QAction::triggered, this, [this] { openSupportPage(); });
+    connect(Contents1, &QAction::triggered, this, [this] { openUserGuide(); });
+    connect(About1, &QAction::triggered, this, [this] { showAbout(); });
+    connect(Details1, &QAction::triggered, this, [this] { showFromTray(); });
 }
 
-void TfrmMain::createMenus() {
+void MainWindow::createMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("File1"));
     file->addAction(CloseWindow1);
@@ -162,7 +124,7 @@ void TfrmMain::createMenus() {
     PopupMenu2->addAction(DuplicateBell1);
 }
 
-void TfrmMain::createToolBar() {
+void MainWindow::createToolBar() {
     QToolBar* bar = addToolBar(QStringLiteral("Main"));
     bar->setObjectName(QStringLiteral("tbMain"));
     bar->setAccessibleName(QStringLiteral("Main"));
@@ -178,111 +140,53 @@ void TfrmMain::createToolBar() {
     }
 }
 
-QWidget* TfrmMain::createBellListPage() {
-    auto* page = named(new QWidget, QStringLiteral("pgBellList"), QStringLiteral("Bell List"));
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(title(QStringLiteral("Bell List"), QStringLiteral("lblBellListTitle")));
-    layout->addWidget(note(QStringLiteral("Click on the Add Bell button to add a bell or "
-                                          "double-click on an existing bell to edit the bell:"),
-                           QStringLiteral("lblBellListNote")));
-    grAlarms = grid(QStringLiteral("grAlarms"), QStringLiteral("Bells"),
-                    {QString(), QString(), QStringLiteral("Bell Name")});
-    grAlarms->setColumnWidth(0, 30);
-    grAlarms->setColumnWidth(1, 30);
-    grAlarms->setIconSize(QSize(16, 16));
-    grAlarms->setContextMenuPolicy(Qt::CustomContextMenu);
-    layout->addWidget(grAlarms, 1);
-    pnNoAlarms = emptyListPanel(grAlarms, QStringLiteral("pnNoAlarms"));
-    grAlarms->installEventFilter(this);
-    return page;
+QWidget* MainWindow::createPages() {
+    auto* centre = new QWidget;
+    centre->setObjectName(QStringLiteral("pnCentre"));
+    auto* row = new QHBoxLayout(centre);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    InspectorBar1 =
+        named(new QListWidget, QStringLiteral("InspectorBar1"), QStringLiteral("Functions"));
+    InspectorBar1->setFixedWidth(83);
+    InspectorBar1->setViewMode(QListView::IconMode);
+    InspectorBar1->setFlow(QListView::TopToBottom);
+    InspectorBar1->setMovement(QListView::Static);
+    InspectorBar1->setIconSize(QSize(40, 40));
+    InspectorBar1->setGridSize(QSize(80, 76));
+    InspectorBar1->setWrapping(false);
+    InspectorBar1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    InspectorBar1->setWordWrap(true);
+    InspectorBar1->setToolTip(QStringLiteral("Functions"));
+    for (const auto& [text, icon] :
+         {std::pair{"Bell List", ":/tintora/icons/bell_list.svg"},
+          std::pair{"Bell Schedule", ":/tintora/icons/schedule.svg"},
+          std::pair{"Atomic Clock", ":/tintora/icons/atomic_clock.svg"}}) {
+        auto* item =
+            new QListWidgetItem(QIcon(QString::fromLatin1(icon)), QString::fromLatin1(text));
+        item->setTextAlignment(Qt::AlignHCenter);
+        InspectorBar1->addItem(item);
+    }
+    row->addWidget(InspectorBar1);
+
+    auto* right = new QVBoxLayout;
+    right->setSpacing(0);
+    Notebook11 = named(new QStackedWidget, QStringLiteral("Notebook11"), QStringLiteral("Pages"));
+    bellList_ = new BellListPage;
+    schedule_ = new SchedulePage;
+    clockPage_ = new AtomicClockPage(ctx_.settings, *ctx_.userRegistry, messages_, log_, clock_,
+                                     clockSetter_, StatusPanel2);
+    Notebook11->addWidget(bellList_);
+    Notebook11->addWidget(schedule_);
+    Notebook11->addWidget(clockPage_);
+    right->addWidget(Notebook11, 1);
+    stopBar_ = new StopBar;
+    right->addWidget(stopBar_);
+    row->addLayout(right, 1);
+    return centre;
 }
 
-QWidget* TfrmMain::createSchedulePage() {
-    auto* page = named(new QWidget, QStringLiteral("pgSchedule"), QStringLiteral("Bell Schedule"));
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(title(QStringLiteral("Bell Schedule"), QStringLiteral("lblScheduleTitle")));
-    layout->addWidget(
-        note(QStringLiteral("The list below indicates the next 40 bells which will be activated."),
-             QStringLiteral("lblScheduleNote")));
-    grEvents = grid(QStringLiteral("grEvents"), QStringLiteral("Bell schedule"),
-                    {QStringLiteral("#"), QStringLiteral("Time"), QStringLiteral("Alarm")});
-    grEvents->setColumnWidth(0, 30);
-    grEvents->setColumnWidth(1, 138);
-    grEvents->setColumnWidth(2, 233);
-    grEvents->setWordWrap(false);
-    layout->addWidget(grEvents, 1);
-    pnNoAlarms2 = emptyListPanel(grEvents, QStringLiteral("pnNoAlarms2"));
-    grEvents->installEventFilter(this);
-    return page;
-}
-
-QWidget* TfrmMain::createAtomicClockPage() {
-    auto* page =
-        named(new QWidget, QStringLiteral("pgAtomicClock"), QStringLiteral("Atomic Clock"));
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(
-        title(QStringLiteral("Internet Time Synchronizer"), QStringLiteral("lblClockTitle")));
-    layout->addWidget(note(QStringLiteral("Select any time server below and set your PC to the "
-                                          "the atomic clock's time."),
-                           QStringLiteral("lblClockNote")));
-    layout->addWidget(
-        note(QStringLiteral("Please select a time server to retrieve your time from:"),
-             QStringLiteral("lblTimeServer")));
-    cboTimeServer =
-        named(new QComboBox, QStringLiteral("cboTimeServer"), QStringLiteral("Time server"));
-    cboTimeServer->setEditable(true);
-    cboTimeServer->setInsertPolicy(QComboBox::NoInsert);
-    layout->addWidget(cboTimeServer);
-
-    auto* automatic =
-        named(new QGroupBox(QStringLiteral("Automatic Update (every 24 hours)")),
-              QStringLiteral("gbAutoUpdate"), QStringLiteral("Automatic Update (every 24 hours)"));
-    auto* autoLayout = new QHBoxLayout(automatic);
-    chkSynch = named(new QCheckBox(QStringLiteral("Auto Synch Time")), QStringLiteral("chkSynch"),
-                     QStringLiteral("Auto Synch Time"));
-    autoLayout->addWidget(chkSynch);
-    autoLayout->addStretch();
-    autoLayout->addWidget(named(new QLabel(QStringLiteral("Re-Synch At:")),
-                                QStringLiteral("lblResynch"), QStringLiteral("Re-Synch At:")));
-    dtSynch = named(new QTimeEdit(QTime(12, 0, 0)), QStringLiteral("dtSynch"),
-                    QStringLiteral("Re-Synch At"));
-    dtSynch->setDisplayFormat(QStringLiteral("hh:mm:ss AP"));
-    autoLayout->addWidget(dtSynch);
-    layout->addWidget(automatic);
-
-    gbSystemTime = named(new QGroupBox(QStringLiteral("System Time:")),
-                         QStringLiteral("gbSystemTime"), QStringLiteral("System Time:"));
-    auto* timeLayout = new QHBoxLayout(gbSystemTime);
-    lblTime = named(new QLabel, QStringLiteral("lblTime"), QStringLiteral("System time"));
-    QFont big = lblTime->font();
-    big.setPointSizeF(big.pointSizeF() * 1.6);
-    big.setBold(true);
-    lblTime->setFont(big);
-    timeLayout->addWidget(lblTime);
-    layout->addWidget(gbSystemTime);
-
-    Button1 = named(new QPushButton(QStringLiteral("Update System Time")),
-                    QStringLiteral("Button1"), QStringLiteral("Update System Time"));
-    layout->addWidget(Button1, 0, Qt::AlignLeft);
-    layout->addStretch();
-    return page;
-}
-
-QWidget* TfrmMain::createStopBar() {
-    auto* bar = named(new QWidget, QStringLiteral("pnStopBar"), QStringLiteral("Active bell"));
-    bar->setFixedHeight(26);
-    MediaPlayer1 =
-        named(new QToolButton(bar), QStringLiteral("MediaPlayer1"), QStringLiteral("Stop bell"));
-    MediaPlayer1->setIcon(QIcon(QStringLiteral(":/tintora/icons/stop.svg")));
-    MediaPlayer1->setToolTip(QStringLiteral("Stop"));
-    MediaPlayer1->setGeometry(8, 2, 28, 22);
-    connect(MediaPlayer1, &QToolButton::clicked, this, [this] { MediaPlayer1StopClick(); });
-    Label12 = named(new QLabel(bar), QStringLiteral("Label12"), QStringLiteral("Status"));
-    Label12->setGeometry(8, 4, 2000, 18);
-    return bar;
-}
-
-void TfrmMain::createStatusBar() {
+void MainWindow::createStatusBar() {
     StatusPanel1 = named(new QLabel, QStringLiteral("StatusBar1Panel1"), QStringLiteral("Status"));
     StatusPanel1->setFixedWidth(200);
     StatusPanel2 =
@@ -294,7 +198,7 @@ void TfrmMain::createStatusBar() {
     statusBar()->addWidget(StatusPanel2, 1);
 }
 
-void TfrmMain::createTray() {
+void MainWindow::createTray() {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     PopupMenu1->setAccessibleName(QStringLiteral("Tintora"));
@@ -307,13 +211,13 @@ void TfrmMain::createTray() {
     connect(TrayIcon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::DoubleClick) {
-                    Details1Click();
+                    showFromTray();
                 }
             });
     TrayIcon->show();
 }
 
-void TfrmMain::createTimers() {
+void MainWindow::createTimers() {
     const auto timer = [this](const QString& name, int interval, bool singleShot) {
         auto* t = new QTimer(this);
         t->setObjectName(name);
@@ -321,28 +225,18 @@ void TfrmMain::createTimers() {
         t->setSingleShot(singleShot);
         return t;
     };
-    STFix = timer(QStringLiteral("STFix"), 100, true);
-    Timer1 = timer(QStringLiteral("Timer1"), 1000, false);
-    Timer2 = timer(QStringLiteral("Timer2"), 250, true);
-    AlarmCheck = timer(QStringLiteral("AlarmCheck"), 1000, false);
-    AlarmCheck->setTimerType(Qt::PreciseTimer);
-    AlarmPrecise = timer(QStringLiteral("AlarmPrecise"), 0, true);
-    AlarmPrecise->setTimerType(Qt::PreciseTimer);
-    connect(STFix, &QTimer::timeout, this, [this] { STFixTimer(); });
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
-    connect(AlarmCheck, &QTimer::timeout, this, [this] { AlarmCheckTimer(); });
-    connect(AlarmPrecise, &QTimer::timeout, this, [this] { AlarmCheckTimer(); });
-}
-
-void TfrmMain::layoutEmptyListPanels() {
-    for (auto [table, panel] :
-         {std::pair{grAlarms, pnNoAlarms}, std::pair{grEvents, pnNoAlarms2}}) {
-        const int header = table->horizontalHeader()->height();
-        panel->setGeometry(0, header + 4, table->width() - 4, table->height() - header - 5);
-        panel->setMaximumWidth(table->width() - 4);
-        panel->setContentsMargins(0, 0, 12, 0);
-    }
+    hiddenStartTimer_ = timer(QStringLiteral("STFix"), 100, true);
+    clockTimer_ = timer(QStringLiteral("Timer1"), 1000, false);
+    welcomeTimer_ = timer(QStringLiteral("Timer2"), 250, true);
+    bellCheckTimer_ = timer(QStringLiteral("AlarmCheck"), 1000, false);
+    bellCheckTimer_->setTimerType(Qt::PreciseTimer);
+    preciseCheckTimer_ = timer(QStringLiteral("AlarmPrecise"), 0, true);
+    preciseCheckTimer_->setTimerType(Qt::PreciseTimer);
+    connect(hiddenStartTimer_, &QTimer::timeout, this, [this] { finishHiddenStart(); });
+    connect(clockTimer_, &QTimer::timeout, this, [this] { clockTick(); });
+    connect(welcomeTimer_, &QTimer::timeout, this, [this] { showWelcome(); });
+    connect(bellCheckTimer_, &QTimer::timeout, this, [this] { checkBells(); });
+    connect(preciseCheckTimer_, &QTimer::timeout, this, [this] { checkBells(); });
 }
 
 } // namespace tintora

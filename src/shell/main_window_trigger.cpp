@@ -2,76 +2,72 @@
 // control, its caption and the status line.
 #include "shell/atomic_clock_page.h"
 #include "shell/main_window.h"
+#include "shell/stop_bar.h"
 #include "shell/welcome_window.h"
 
 #include <QLabel>
-#include <QStatusBar>
 #include <QTimer>
-#include <QToolButton>
 
 namespace tintora {
 
-void TfrmMain::Timer1Timer() {
+void MainWindow::clockTick() {
     clockPage_->refreshSystemTime();
 }
 
-void TfrmMain::Timer2Timer() {
-    Timer2->stop();
-    TfrmStartFirst welcome(this);
+void MainWindow::showWelcome() {
+    welcomeTimer_->stop();
+    WelcomeWindow welcome(this);
     welcome.exec();
-    LoadList();
-    LoadEvents();
+    refreshBellList();
+    refreshSchedule();
 }
 
-void TfrmMain::AlarmCheckTimer() {
-    AlarmCheck->stop();
-    AlarmPrecise->stop();
+void MainWindow::checkBells() {
+    bellCheckTimer_->stop();
+    preciseCheckTimer_->stop();
     // The tick always switches its timer back on, whatever happens while it fires.
     struct SwitchBackOn {
-        TfrmMain& window;
+        MainWindow& window;
         ~SwitchBackOn() {
-            window.AlarmCheck->start();
+            window.bellCheckTimer_->start();
             window.armPreciseCheck();
         }
     } switchBackOn{*this};
     trigger_.tick();
 }
 
-void TfrmMain::armPreciseCheck() {
-    if (!AlarmCheck->isActive()) {
+void MainWindow::armPreciseCheck() {
+    if (!bellCheckTimer_->isActive()) {
         return;
     }
     const std::optional<std::int64_t> wait = trigger_.millisUntilFirstDue();
-    if (!wait || *wait > AlarmCheck->remainingTime()) {
-        AlarmPrecise->stop();
+    if (!wait || *wait > bellCheckTimer_->remainingTime()) {
+        preciseCheckTimer_->stop();
         return;
     }
-    AlarmPrecise->start(static_cast<int>(std::max<std::int64_t>(0, *wait)));
+    preciseCheckTimer_->start(static_cast<int>(std::max<std::int64_t>(0, *wait)));
 }
 
 // ---- What the player and the trigger show ------------------------------------------------------
 
-void TfrmMain::stopControlChanged(bool shown, bool enabled) {
-    MediaPlayer1->setVisible(shown);
-    MediaPlayer1->setEnabled(enabled);
-    // The caption moves right of the stop control while it shows.
-    Label12->move(shown ? 42 : 8, Label12->y());
+void MainWindow::stopControlChanged(bool shown, bool enabled) {
+    stopBar_->showStopControl(shown, enabled);
 }
 
-void TfrmMain::captionChanged(const std::string& caption) {
-    Label12->setText(QString::fromStdString(caption));
+void MainWindow::captionChanged(const std::string& caption) {
+    stopBar_->setCaption(caption);
 }
 
-void TfrmMain::problemShown(const std::string& text) {
+void MainWindow::problemShown(const std::string& text) {
     StatusPanel2->setText(QString::fromStdString(text));
 }
 
-void TfrmMain::statusLineChanged(const std::string& text) {
-    Label12->setText(QString::fromStdString(text));
+void MainWindow::statusLineChanged(const std::string& text) {
+    stopBar_->setCaption(text);
 }
 
-void TfrmMain::scheduleRebuilt() {
-    LoadEvents();
+void MainWindow::scheduleRebuilt() {
+    refreshSchedule();
 }
 
 } // namespace tintora

@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "core/bell_file_opening.h"
+#include "shell/autostart.h"
 #include "shell/bundled_sounds.h"
 #include "shell/message_boxes.h"
 #include "shell/settings.h"
@@ -55,7 +56,8 @@ UserLocaleFormats userLocaleFormats(const QLocale& locale) {
 
 Program::Program(const StartupInputs& inputs, const MainWindowServices& services)
     : userRegistry_(inputs.userRegistryPath, "HKEY_CURRENT_USER", true)
-    , machineRegistry_(inputs.machineRegistryPath, "HKEY_LOCAL_MACHINE", false) {
+    , machineRegistry_(inputs.machineRegistryPath, "HKEY_LOCAL_MACHINE", false)
+    , log_(logFolder(inputs.appDir), services.clock) {
     context_.appDir = inputs.appDir;
     context_.executablePath = inputs.executablePath;
     context_.autostart = inputs.autostart;
@@ -76,15 +78,15 @@ Program::Program(const StartupInputs& inputs, const MainWindowServices& services
         context_.appDir,
         bundledSoundsDir(std::filesystem::path(inputs.executablePath).parent_path().string()));
 
-    window_ = std::make_unique<TfrmMain>(context_, services);
+    startLogging(services.messages ? *services.messages : boxes);
+    window_ = std::make_unique<MainWindow>(context_, services, log_);
     for (const std::string& problem : {userRegistry_.problem(), bellFileProblem_}) {
         if (!problem.empty()) {
-            window_->log().WriteLog(problem);
+            log_.WriteLog(problem);
         }
     }
     if (!soundsProblem.empty()) {
-        window_->log().WriteLog("Bell sounds not copied to " + context_.appDir +
-                                "sounds: " + soundsProblem);
+        log_.WriteLog("Bell sounds not copied to " + context_.appDir + "sounds: " + soundsProblem);
     }
     if (isHiddenStart(inputs.arguments)) {
         window_->startHidden();
@@ -94,7 +96,20 @@ Program::Program(const StartupInputs& inputs, const MainWindowServices& services
     }
 }
 
-Program::~Program() = default;
+Program::~Program() {
+    // The exit lines go before the window and its player do.
+    log_.StopLogging();
+    window_.reset();
+}
+
+void Program::startLogging(Messages& messages) {
+    log_.StartLogging();
+    log_.LogVersion();
+    OpenEventLog(eventLog_, context_.appDir, messages);
+    const std::string autostartProblem =
+        RegisterAutoStart(context_.autostart, context_.executablePath, context_.settings.AutoStart);
+    (void)autostartProblem; // start-up goes on whatever the desktop's autostart folder allows
+}
 
 void Program::loadBellFile(Messages& messages) {
     const OpenedBellFile opened =

@@ -2,6 +2,7 @@
 
 #include "core/formats.h"
 #include "core/messages.h"
+#include "shell/log_writer.h"
 #include "shell/main_window.h"
 #include "shell/registry_store.h"
 #include "shell/shell_context.h"
@@ -30,8 +31,8 @@ struct StartupInputs {
     UserLocaleFormats locale;
 };
 
-// Everything of one run after the single-instance check: formats, settings, bell file, the
-// main window, shown or started hidden.
+// Everything of one run after the single-instance check: formats, settings, bell file, the log,
+// the event log, autostart, and the main window, shown or started hidden.
 class Program {
 public:
     // `messages` reports the bell file's problems before the main window exists; null gives
@@ -39,17 +40,21 @@ public:
     Program(const StartupInputs& inputs, const MainWindowServices& services);
     ~Program();
 
-    TfrmMain& mainWindow() { return *window_; }
+    MainWindow& mainWindow() { return *window_; }
     ShellContext& context() { return context_; }
+    LogWriter& log() { return log_; }
 
 private:
     void loadBellFile(Messages& messages);
+    void startLogging(Messages& messages);
 
     std::string bellFileProblem_; // logged once logging has started
     RegistryStore userRegistry_;
     RegistryStore machineRegistry_;
     ShellContext context_;
-    std::unique_ptr<TfrmMain> window_;
+    LogWriter log_;
+    EventLogFile eventLog_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 } // namespace tintora

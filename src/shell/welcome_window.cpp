@@ -20,7 +20,7 @@ QLabel* text(const QString& content, const QString& name) {
 
 } // namespace
 
-TfrmStartFirst::TfrmStartFirst(QWidget* mainWindow)
+WelcomeWindow::WelcomeWindow(QWidget* mainWindow)
     : QDialog(mainWindow,
               Qt::Dialog | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("frmStartFirst"));

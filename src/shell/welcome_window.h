@@ -5,10 +5,10 @@
 namespace tintora {
 
 // The first-run welcome: a banner, an introduction, how to begin, and OK.
-class TfrmStartFirst final : public QDialog {
+class WelcomeWindow final : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmStartFirst(QWidget* mainWindow);
+    explicit WelcomeWindow(QWidget* mainWindow);
 };
 
 } // namespace tintora

@@ -100,10 +100,10 @@ protected:
     // The user types a server and automatic synchronisation is switched on.
     void autoOn(const std::string& server, TDateTime at) {
         view.setServerText(server);
-        sync->cboTimeServerChange();
+        sync->timeServerChanged();
         settings.time = at;
         view.checked = true;
-        sync->chkSynchClick();
+        sync->autoSynchClicked();
         ASSERT_TRUE(view.timerRunning);
     }
 
@@ -160,7 +160,7 @@ TEST_F(TimeSynchroniserTest, SynchTimerActsOnlyInTheWindowAfterTheChosenTime) {
         clock.set(c.tick);
         log.lines.clear();
         const auto steps = setter.steps().size();
-        sync->SynchTimerTimer();
+        sync->synchTick();
         if (!c.acts) {
             EXPECT_TRUE(log.lines.empty());
             EXPECT_TRUE(view.timerRunning);
@@ -186,7 +186,7 @@ TEST_F(TimeSynchroniserTest, TwoTicksInOneWindowMakeTwoExchanges) {
     autoOn(server.server(), encodeTime(7, 30, 0));
     for (TDateTime tick : {day(7, 30, 3), day(7, 30, 8)}) {
         clock.set(tick);
-        sync->SynchTimerTimer();
+        sync->synchTick();
         waitForExchange();
     }
     EXPECT_EQ(server.requests(), 2);
@@ -198,7 +198,7 @@ TEST_F(TimeSynchroniserTest, AutomaticFailures) {
     const std::string refused = "127.0.0.1:" + std::to_string(test::closedUdpPort());
     autoOn(refused, encodeTime(7, 30, 0));
     clock.set(day(7, 30, 3));
-    sync->SynchTimerTimer();
+    sync->synchTick();
     waitForExchange();
     const std::string error = "Error updating system time: Connection refused";
     EXPECT_EQ(log.lines, (std::vector<std::string>{Retrieving, error}));
@@ -210,7 +210,7 @@ TEST_F(TimeSynchroniserTest, AutomaticFailures) {
     view.setServerText(silent.server());
     log.lines.clear();
     clock.set(day(7, 30, 8));
-    sync->SynchTimerTimer();
+    sync->synchTick();
     waitForExchange();
     EXPECT_EQ(log.lines, std::vector<std::string>{Retrieving});
     EXPECT_EQ(view.status(), Retrieving);
@@ -220,7 +220,7 @@ TEST_F(TimeSynchroniserTest, AutomaticFailures) {
     // The box emptied behind the page's back: no server, and the timer stays off.
     view.setServerText("");
     log.lines.clear();
-    sync->SynchTimerTimer();
+    sync->synchTick();
     EXPECT_EQ(log.lines, (std::vector<std::string>{Retrieving, "No time server selected"}));
     EXPECT_EQ(view.status(), "Please select or enter a time server");
     EXPECT_FALSE(view.timerRunning);
@@ -259,7 +259,7 @@ TEST_F(TimeSynchroniserTest, ManualUpdateTexts) {
         view.statuses.clear();
         setter.refuse = c.refuse;
         view.setServerText(c.server);
-        sync->Button1Click();
+        sync->updateSystemTimeClicked();
         waitForExchange();
         EXPECT_EQ(view.statuses, (std::vector<std::string>{Retrieving, ""}));
         EXPECT_EQ(messages.informations, c.information ? std::vector<std::string>{c.information}
@@ -276,12 +276,12 @@ TEST_F(TimeSynchroniserTest, OneExchangeAtATime) {
     FakeNtpServer silent(test::silent());
     make();
     autoOn(silent.server(), encodeTime(7, 30, 0));
-    sync->Button1Click();
+    sync->updateSystemTimeClicked();
     ASSERT_TRUE(sync->exchangeRunning());
     // A second click, and a tick in the window, while the first exchange waits.
-    sync->Button1Click();
+    sync->updateSystemTimeClicked();
     clock.set(day(7, 30, 3));
-    sync->SynchTimerTimer();
+    sync->synchTick();
     EXPECT_TRUE(log.lines.empty());
     EXPECT_TRUE(view.timerRunning);
     waitForExchange();
@@ -293,7 +293,7 @@ TEST_F(TimeSynchroniserTest, ClosingDuringAnExchangeWaitsAndDropsTheResult) {
     FakeNtpServer silent(test::silent());
     make();
     view.setServerText(silent.server());
-    sync->Button1Click();
+    sync->updateSystemTimeClicked();
     ASSERT_TRUE(sync->exchangeRunning());
     sync.reset();
     QTest::qWait(50);
@@ -306,9 +306,9 @@ TEST_F(TimeSynchroniserTest, SwitchingOffDuringAnAutomaticExchangeKeepsTheTimerO
     make();
     autoOn(silent.server(), encodeTime(7, 30, 0));
     clock.set(day(7, 30, 3));
-    sync->SynchTimerTimer();
+    sync->synchTick();
     view.checked = false;
-    sync->chkSynchClick();
+    sync->autoSynchClicked();
     waitForExchange();
     EXPECT_FALSE(view.timerRunning);
 }
@@ -317,7 +317,7 @@ TEST_F(TimeSynchroniserTest, AutoSynchSwitch) {
     make();
     // No server: refused, and the unticked box's handler runs and saves "off".
     view.checked = true;
-    sync->chkSynchClick();
+    sync->autoSynchClicked();
     EXPECT_EQ(messages.warnings, std::vector<std::string>{SelectFirst});
     EXPECT_FALSE(view.checked);
     EXPECT_FALSE(view.timerRunning);
@@ -327,13 +327,13 @@ TEST_F(TimeSynchroniserTest, AutoSynchSwitch) {
 
     view.setServerText("time.example");
     view.checked = true;
-    sync->chkSynchClick();
+    sync->autoSynchClicked();
     EXPECT_TRUE(view.timerRunning);
     EXPECT_TRUE(view.timeEnabled);
     EXPECT_TRUE(settings.saves.back().synch);
 
     view.checked = false;
-    sync->chkSynchClick();
+    sync->autoSynchClicked();
     EXPECT_FALSE(view.timerRunning);
     EXPECT_FALSE(view.timeEnabled);
     EXPECT_FALSE(settings.saves.back().synch);
@@ -345,18 +345,18 @@ TEST_F(TimeSynchroniserTest, ServerBoxChanges) {
     // Every keystroke stores the text.
     for (const std::string text : {"t", "ti", "time.example:1234"}) {
         view.setServerText(text);
-        sync->cboTimeServerChange();
+        sync->timeServerChanged();
     }
     EXPECT_EQ(settings.server, "time.example:1234");
     EXPECT_EQ(settings.saves.size(), 3u);
 
     view.checked = true;
-    sync->chkSynchClick();
+    sync->autoSynchClicked();
     ASSERT_TRUE(settings.synch);
 
     // Emptied while automatic synchronisation is on: warning, unticked, saved as off.
     view.setServerText("");
-    sync->cboTimeServerChange();
+    sync->timeServerChanged();
     EXPECT_EQ(messages.warnings, std::vector<std::string>{SelectFirst});
     EXPECT_FALSE(view.checked);
     EXPECT_FALSE(view.timerRunning);
@@ -365,12 +365,12 @@ TEST_F(TimeSynchroniserTest, ServerBoxChanges) {
 
     // Emptied while it is off: the warning still, nothing saved.
     const auto saves = settings.saves.size();
-    sync->cboTimeServerChange();
+    sync->timeServerChanged();
     EXPECT_EQ(messages.warnings.size(), 2u);
     EXPECT_EQ(settings.saves.size(), saves);
 
     view.time = encodeTime(6, 45, 30);
-    sync->dtSynchChange();
+    sync->resynchTimeChanged();
     EXPECT_EQ(settings.saves.back().time, encodeTime(6, 45, 30));
 }
 

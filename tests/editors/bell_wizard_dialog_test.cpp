@@ -74,7 +74,7 @@ struct WizardRig {
     }
 
     void open() {
-        wizard = std::make_unique<TfrmAddBell>(context(), nullptr);
+        wizard = std::make_unique<BellWizardDialog>(context(), nullptr);
         wizard->show();
     }
 
@@ -143,7 +143,7 @@ struct WizardRig {
     int notices = 0; // the bell book told its listeners of a change
     std::vector<std::pair<QString, QString>> picks;
     QString pickAnswer;
-    std::unique_ptr<TfrmAddBell> wizard;
+    std::unique_ptr<BellWizardDialog> wizard;
 };
 
 TEST(BellWizardDialog, AddsEveryKindFromFirstPageToFinish) {
@@ -820,7 +820,7 @@ TEST(BellWizardDialog, PlacesItselfOverTheMainWindowAndRaisesMessagesOverItself)
         };
         return std::make_unique<Forward>(rig.messages);
     };
-    TfrmAddBell wizard(context, &main);
+    BellWizardDialog wizard(context, &main);
     EXPECT_EQ(owner, &wizard);
     EXPECT_EQ(wizard.pos(), dialogPosition(main.frameGeometry(), wizard.size(),
                                            main.screen()->geometry(), bellWizardOverMainWindow));
@@ -836,7 +836,7 @@ TEST(BellWizardDialog, RunBellWizardOpensModallyAndOnlyForAnExistingBell) {
 
     rig.edit.CurAlarm = 1;
     QTimer::singleShot(0, [&] {
-        auto* wizard = qobject_cast<TfrmAddBell*>(QApplication::activeModalWidget());
+        auto* wizard = qobject_cast<BellWizardDialog*>(QApplication::activeModalWidget());
         opened = wizard != nullptr;
         if (wizard != nullptr) {
             EXPECT_EQ(wizard->windowTitle(), "Edit Alarm");

@@ -41,7 +41,7 @@ TEST(ProgramEditors, OpenTheBellWizardForTheMainWindowsCommands) {
     QWidget* parent = nullptr;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* wizard = qobject_cast<TfrmAddBell*>(QApplication::activeModalWidget());
+        auto* wizard = qobject_cast<BellWizardDialog*>(QApplication::activeModalWidget());
         if (wizard == nullptr) {
             return;
         }

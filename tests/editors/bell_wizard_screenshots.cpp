@@ -49,10 +49,10 @@ int main(int argc, char** argv) {
     test::FakeClock clock{test::wizardNow()};
     BellBook book{tables, dir.filePath(QStringLiteral("tnfile.ini")).toStdString(), clock};
     test::RecordingMessages messages;
-    TfrmAddBell wizard(BellWizardContext{.bells = book,
-                                         .edit = {.CurAlarm = 2, .NewAlarm = true},
-                                         .messages = messages},
-                       nullptr);
+    BellWizardDialog wizard(BellWizardContext{.bells = book,
+                                              .edit = {.CurAlarm = 2, .NewAlarm = true},
+                                              .messages = messages},
+                            nullptr);
     wizard.show();
     auto next = [&] { control<QPushButton>(wizard, "btnNext")->click(); };
     auto previous = [&] { control<QPushButton>(wizard, "btnPrevious")->click(); };

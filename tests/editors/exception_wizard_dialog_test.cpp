@@ -23,10 +23,10 @@ using test::RecordingMessages;
 
 const TDateTime Today = encodeDate(2025, 3, 1) + encodeTime(9, 0, 0);
 
-class ExceptionWizardDialog : public ::testing::Test {
+class ExceptionWizardDialogTest : public ::testing::Test {
 protected:
-    std::unique_ptr<TfrmExceptions> open(bool newException, std::int32_t cur) {
-        auto wizard = std::make_unique<TfrmExceptions>(
+    std::unique_ptr<ExceptionWizardDialog> open(bool newException, std::int32_t cur) {
+        auto wizard = std::make_unique<ExceptionWizardDialog>(
             work, newException, cur, clock,
             [this](QWidget* w) {
                 return std::make_unique<test::WindowRecordingMessages>(messages, owners, w);
@@ -63,7 +63,7 @@ protected:
     std::vector<std::string> owners;
 };
 
-TEST_F(ExceptionWizardDialog, OpensForAddingWithItsDefaults) {
+TEST_F(ExceptionWizardDialogTest, OpensForAddingWithItsDefaults) {
     auto w = open(true, 0);
     EXPECT_EQ(w->windowTitle(), "Add Exception");
     EXPECT_EQ(w->size(), QSize(445, 321));
@@ -91,12 +91,12 @@ TEST_F(ExceptionWizardDialog, OpensForAddingWithItsDefaults) {
     EXPECT_EQ(notebookPage(w.get()), "Daily");
 }
 
-TEST_F(ExceptionWizardDialog, EveryControlIsNamedForTestsAndScreenReaders) {
+TEST_F(ExceptionWizardDialogTest, EveryControlIsNamedForTestsAndScreenReaders) {
     auto w = open(true, 0);
     EXPECT_TRUE(test::everyControlNamed(w.get()));
 }
 
-TEST_F(ExceptionWizardDialog, AddsSelectedDatesBetweenTimes) {
+TEST_F(ExceptionWizardDialogTest, AddsSelectedDatesBetweenTimes) {
     auto w = open(true, 0);
     click(w.get(), "btnNext");
     EXPECT_EQ(page(w.get()), 2);
@@ -127,7 +127,7 @@ TEST_F(ExceptionWizardDialog, AddsSelectedDatesBetweenTimes) {
     EXPECT_EQ(timeToStr(e.ExTEnd), "10:30:00AM");
 }
 
-TEST_F(ExceptionWizardDialog, AddsADailyWindowWithATypedName) {
+TEST_F(ExceptionWizardDialogTest, AddsADailyWindowWithATypedName) {
     auto w = open(true, 0);
     click(w.get(), "rbDaily");
     child<QLineEdit>(w.get(), "teExceptionName")->setText("Lunch");
@@ -146,7 +146,7 @@ TEST_F(ExceptionWizardDialog, AddsADailyWindowWithATypedName) {
     EXPECT_EQ(timeToStr(work.ExEntry.at(1).ExTEnd), "12:00:00PM");
 }
 
-TEST_F(ExceptionWizardDialog, AddsWeekdaysAndTheWizardsAddWeekdayAppends) {
+TEST_F(ExceptionWizardDialogTest, AddsWeekdaysAndTheWizardsAddWeekdayAppends) {
     auto w = open(true, 0);
     click(w.get(), "rbWeekly");
     click(w.get(), "btnNext");
@@ -164,7 +164,7 @@ TEST_F(ExceptionWizardDialog, AddsWeekdaysAndTheWizardsAddWeekdayAppends) {
     EXPECT_EQ(work.ExEntry.at(1).ExWeekDays, (std::vector<std::int32_t>{0, 1, 7, 4}));
 }
 
-TEST_F(ExceptionWizardDialog, EditsEachKindFromItsStoredValues) {
+TEST_F(ExceptionWizardDialogTest, EditsEachKindFromItsStoredValues) {
     ExRec daily;
     daily.ExType = ExTypes::xDaily;
     daily.ExTStart = encodeTime(12, 0, 0);
@@ -227,7 +227,7 @@ TEST_F(ExceptionWizardDialog, EditsEachKindFromItsStoredValues) {
     EXPECT_EQ(work.ExEntry.at(3).ExWeekDays, (std::vector<std::int32_t>{0, 7}));
 }
 
-TEST_F(ExceptionWizardDialog, RefusalsKeepTheirPageAndAppearOverTheWizard) {
+TEST_F(ExceptionWizardDialogTest, RefusalsKeepTheirPageAndAppearOverTheWizard) {
     auto w = open(true, 0);
     click(w.get(), "btnNext");
     click(w.get(), "btnNext"); // no date
@@ -272,7 +272,7 @@ TEST_F(ExceptionWizardDialog, RefusalsKeepTheirPageAndAppearOverTheWizard) {
     EXPECT_EQ(work.ExCnt, 0);
 }
 
-TEST_F(ExceptionWizardDialog, DoublePickOnTheCalendarAddsTheDate) {
+TEST_F(ExceptionWizardDialogTest, DoublePickOnTheCalendarAddsTheDate) {
     auto w = open(true, 0);
     auto* calendar = child<QCalendarWidget>(w.get(), "PlannerCalendar2");
     emit calendar->clicked(QDate(2025, 4, 18));
@@ -286,7 +286,7 @@ TEST_F(ExceptionWizardDialog, DoublePickOnTheCalendarAddsTheDate) {
     EXPECT_EQ(dateLines(w.get()), QStringList{"4/18/2025"});
 }
 
-TEST_F(ExceptionWizardDialog, CancelAfterChangesStoresNothing) {
+TEST_F(ExceptionWizardDialogTest, CancelAfterChangesStoresNothing) {
     ExRec weekly;
     weekly.ExType = ExTypes::xWeekly;
     weekly.ExName = "Weekend";

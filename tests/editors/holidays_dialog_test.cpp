@@ -81,7 +81,7 @@ protected:
 
     // Adds a daily exception 12:00 to 13:00 called Lunch through the wizard.
     void addLunchWindow(Tfrmgexcept* dialog) {
-        whenModalOpens<TfrmExceptions>([](TfrmExceptions* wizard) {
+        whenModalOpens<ExceptionWizardDialog>([](ExceptionWizardDialog* wizard) {
             child<QRadioButton>(wizard, "rbDaily")->click();
             child<QLineEdit>(wizard, "teExceptionName")->setText("Lunch");
             child<QPushButton>(wizard, "btnNext")->click();
@@ -226,7 +226,7 @@ TEST_F(HolidaysDialog, DoubleClickEditsTheLineInTheWorkingCopy) {
     list->setCurrentRow(1);
 
     std::string seenCaption;
-    whenModalOpens<TfrmExceptions>([&](TfrmExceptions* wizard) {
+    whenModalOpens<ExceptionWizardDialog>([&](ExceptionWizardDialog* wizard) {
         seenCaption = wizard->windowTitle().toStdString();
         EXPECT_TRUE(child<QRadioButton>(wizard, "rbWeekly")->isChecked());
         child<QPushButton>(wizard, "btnNext")->click();
@@ -259,7 +259,7 @@ TEST_F(HolidaysDialog, OpensOverTheMainWindowAndTheWizardOverTheDialog) {
 
     dialog.show();
     QPoint wizardAt;
-    whenModalOpens<TfrmExceptions>([&](TfrmExceptions* wizard) {
+    whenModalOpens<ExceptionWizardDialog>([&](ExceptionWizardDialog* wizard) {
         wizardAt = wizard->frameGeometry().topLeft();
         wizard->reject();
     });

@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     }
 
     ExList work = tables.gExList;
-    TfrmExceptions adding(work, true, 0, clock, messagesFor, nullptr);
+    ExceptionWizardDialog adding(work, true, 0, clock, messagesFor, nullptr);
     ok = save(&adding, folder, "holidays-wizard-type.png") && ok;
     auto* next = control<QPushButton>(&adding, "btnNext");
     for (const QDate day : {QDate(2025, 12, 24), QDate(2025, 12, 31)}) {

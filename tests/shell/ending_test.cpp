@@ -12,7 +12,7 @@ protected:
         writeBells({});
         start();
     }
-    TfrmMain& window() { return program->mainWindow(); }
+    MainWindow& window() { return program->mainWindow(); }
     Settings saved() {
         RegistryStore store(userRegistry(), "HKEY_CURRENT_USER", false);
         store.load();
@@ -38,17 +38,17 @@ TEST_F(EndingTest, CloseHidesAndRecordsThePlacement) {
     // The trigger keeps running while hidden.
     EXPECT_TRUE(window().findChild<QTimer*>(QStringLiteral("AlarmCheck"))->isActive());
 
-    window().Details1Click();
+    window().showFromTray();
     EXPECT_TRUE(window().isVisible());
     EXPECT_EQ(program->context().ShownCount, 1);
 }
 
 TEST_F(EndingTest, RestoreShowsTheHiddenWindowAndCountsOnlyWhenVisible) {
     window().close();
-    window().RestoreRequested();
+    window().restoreRequested();
     EXPECT_TRUE(window().isVisible());
     EXPECT_EQ(program->context().ShownCount, 0);
-    window().RestoreRequested();
+    window().restoreRequested();
     EXPECT_EQ(program->context().ShownCount, 1);
 }
 
@@ -56,20 +56,20 @@ TEST_F(EndingTest, ExitSavesTheBoundsEvenWhileHidden) {
     window().move(70, 60);
     window().resize(480, 410);
     window().close();
-    window().Exit1Click();
+    window().exitProgram();
     EXPECT_TRUE(program->context().Exiting);
     const Settings settings = saved();
     EXPECT_EQ(settings.Left, 70);
     EXPECT_EQ(settings.Width, 480);
     // A restore request during the exit is ignored.
-    window().RestoreRequested();
+    window().restoreRequested();
     EXPECT_FALSE(window().isVisible());
 }
 
 TEST_F(EndingTest, ClosedMaximisedThenExitedReopensMaximised) {
     window().showMaximized();
     window().close();
-    window().Exit1Click();
+    window().exitProgram();
     program.reset();
     start();
     EXPECT_TRUE(window().windowState() & Qt::WindowMaximized);
@@ -77,14 +77,14 @@ TEST_F(EndingTest, ClosedMaximisedThenExitedReopensMaximised) {
 
 TEST_F(EndingTest, ATerminationRequestReallyCloses) {
     window().close();
-    window().CloseRequested();
+    window().closeRequested();
     EXPECT_TRUE(program->context().AllowClose);
     EXPECT_FALSE(window().isVisible());
 }
 
 TEST_F(EndingTest, EndOfSessionRecordsHidesAndStopsTheTimers) {
     window().showMaximized();
-    window().QueryEndSession();
+    window().endSession();
     EXPECT_FALSE(window().isVisible());
     EXPECT_TRUE(program->context().AllowClose);
     EXPECT_EQ(saved().Status, 1);
@@ -108,7 +108,7 @@ TEST_F(EndingTest, AboutBoxShowsTheVersionOverTheMainWindow) {
         aboutPos = modal->pos();
         version = modal->findChild<QLabel*>(QStringLiteral("lblVersion"))->text();
     });
-    window().About1Click();
+    window().showAbout();
     EXPECT_EQ(about.seen, "frmAbout");
     EXPECT_EQ(version, "Version 2.00");
     const QRect main = window().frameGeometry();

@@ -96,7 +96,7 @@ protected:
         writeFile(bellFile(), BellFileText(tablesWith(bells)));
     }
 
-    TfrmMain& start(QStringList arguments = {QStringLiteral("tintora")}) {
+    MainWindow& start(QStringList arguments = {QStringLiteral("tintora")}) {
         StartupInputs inputs;
         inputs.arguments = arguments;
         inputs.appDir = appDir();

@@ -2,6 +2,7 @@
 #include "main_window_fixture.h"
 
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -30,7 +31,7 @@ protected:
             {named(daily(1, encodeDate(2025, 1, 1), encodeTime(8, 0, 0)), "Morning"), until, once});
         start();
     }
-    TfrmMain& window() { return program->mainWindow(); }
+    MainWindow& window() { return program->mainWindow(); }
     void selectRow(int row) { find<QTableWidget>("grAlarms")->selectRow(row); }
 };
 
@@ -84,13 +85,13 @@ TEST_F(BellsTest, ABellFileThatCannotBeWrittenUndoesTheTickAndSaysWhy) {
 TEST_F(BellsTest, DeleteAsksFirstAndRemovesTheSelectedBell) {
     selectRow(1);
     messages.confirmAnswer = false;
-    window().DeleteBellClick();
+    window().deleteBell();
     EXPECT_EQ(messages.confirmations,
               std::vector<std::string>{"Are you sure you want to delete this alarm?"});
     EXPECT_EQ(program->context().tables.AlarmCount, 3);
 
     messages.confirmAnswer = true;
-    window().DeleteBellClick();
+    window().deleteBell();
     EXPECT_EQ(find<QTableWidget>("grAlarms")->rowCount(), 2);
     EXPECT_EQ(cell("grAlarms", 0, 2), "Morning");
     EXPECT_EQ(cell("grAlarms", 1, 2), "Assembly");
@@ -103,7 +104,7 @@ TEST_F(BellsTest, DeleteAsksFirstAndRemovesTheSelectedBell) {
 TEST_F(BellsTest, DeletingEveryBellShowsTheEmptyListPanels) {
     for (int i = 0; i < 3; ++i) {
         selectRow(0);
-        window().DeleteBellClick();
+        window().deleteBell();
     }
     EXPECT_FALSE(find<QLabel>("pnNoAlarms")->isHidden());
     EXPECT_FALSE(find<QLabel>("pnNoAlarms2")->isHidden());
@@ -117,27 +118,33 @@ TEST_F(BellsTest, DeletingEveryBellShowsTheEmptyListPanels) {
 
 TEST_F(BellsTest, EditorCommandsHandOverWhichBellAndHow) {
     selectRow(1);
-    window().AddBellClick();
-    window().EditBellClick();
-    window().DuplicateBellClick();
-    window().HolidaysExceptions1Click();
+    window().addBell();
+    window().editBell();
+    window().duplicateBell();
+    window().showHolidays();
     EXPECT_EQ(editors.calls,
               (std::vector<std::string>{"wizard 4 new", "wizard 2", "wizard 2 dup", "holidays"}));
 }
 
 TEST_F(BellsTest, NavigationSwitchesPagesAndToolbarButtons) {
     const char* toolbar[] = {"btnAddBell", "btnEditBell", "btnDeleteBell", "btnTestBell"};
-    window().InspectorBar1ItemClick(1);
+    window().showPage(1);
     EXPECT_EQ(find<QStackedWidget>("Notebook11")->currentIndex(), 1);
     for (const char* action : toolbar) {
         EXPECT_FALSE(enabled(action)) << action;
     }
-    window().InspectorBar1ItemClick(2);
+    window().showPage(2);
     EXPECT_EQ(find<QStackedWidget>("Notebook11")->currentIndex(), 2);
-    window().InspectorBar1ItemClick(0);
+    window().showPage(0);
     for (const char* action : toolbar) {
         EXPECT_TRUE(enabled(action)) << action;
     }
+}
+
+// What a right mouse button press on the grid's rows delivers.
+void rightClick(QTableWidget* grid, const QPoint& pos) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, grid->viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(grid->viewport(), &event);
 }
 
 TEST_F(MainWindowTest, WithoutBellsDoubleAndRightClickDoNothing) {
@@ -147,13 +154,13 @@ TEST_F(MainWindowTest, WithoutBellsDoubleAndRightClickDoNothing) {
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
                        grid->visualItemRect(grid->item(0, 2)).center());
     EXPECT_TRUE(editors.calls.empty());
-    program->mainWindow().grAlarmsRightClick(grid->visualItemRect(grid->item(0, 2)).center());
+    rightClick(grid, grid->visualItemRect(grid->item(0, 2)).center());
     EXPECT_FALSE(find<QMenu>("PopupMenu2")->isVisible());
 }
 
 TEST_F(BellsTest, RightClickSelectsTheRowAndOpensTheBellMenu) {
     auto* grid = find<QTableWidget>("grAlarms");
-    window().grAlarmsRightClick(grid->visualItemRect(grid->item(2, 2)).center());
+    rightClick(grid, grid->visualItemRect(grid->item(2, 2)).center());
     EXPECT_EQ(grid->currentRow(), 2);
     auto* menu = find<QMenu>("PopupMenu2");
     EXPECT_TRUE(menu->isVisible());
@@ -163,20 +170,20 @@ TEST_F(BellsTest, RightClickSelectsTheRowAndOpensTheBellMenu) {
 TEST_F(BellsTest, HelpSupportAndLogFolderCommands) {
     // The fixture's program is /opt/tintora/tintora, with no guide beside it.
     const std::string missingGuide = "/opt/share/doc/tintora/html/index.html";
-    window().Contents1Click();
+    window().openUserGuide();
     EXPECT_EQ(opener.opened.back().toStdString(), missingGuide);
     EXPECT_EQ(messages.warnings,
               std::vector<std::string>{"Unable to open help file: " + missingGuide});
     program->context().executablePath = dir / "usr/bin/tintora";
     writeFile(dir / "usr/share/doc/tintora/html/index.html", "<html></html>");
-    window().Contents1Click();
+    window().openUserGuide();
     EXPECT_EQ(opener.opened.back().toStdString(), dir / "usr/share/doc/tintora/html/index.html");
     EXPECT_EQ(messages.warnings.size(), 1u);
     opener.succeed = false;
-    window().OnlineSupport1Click();
+    window().openSupportPage();
     EXPECT_EQ(messages.informations, std::vector<std::string>{"Error starting player program."});
     opener.succeed = true;
-    window().ViewLogFolder1Click();
+    window().openLogFolder();
     EXPECT_EQ(opener.opened.back().toStdString(), appDir() + "logs");
 }
 
@@ -189,7 +196,7 @@ TEST_F(BellsTest, SoundCardOptionsOpensTheDialogAndOkSavesTheChoice) {
         ASSERT_NE(ok, nullptr);
         ok->click();
     });
-    window().SoundCardOptions1Click();
+    window().chooseSoundCard();
     EXPECT_EQ(dialog.seen, "frmSoundCard");
     EXPECT_TRUE(program->context().settings.DedicatedSound);
     RegistryStore store(userRegistry(), "HKEY_CURRENT_USER", false);
@@ -201,7 +208,7 @@ TEST_F(BellsTest, ADueBellIsHandedToThePlayerAndTheTimerRunsOn) {
     auto* alarmCheck = window().findChild<QTimer*>(QStringLiteral("AlarmCheck"));
     ASSERT_TRUE(alarmCheck->isActive());
     clock.set(at(2025, 1, 15, 8));
-    window().AlarmCheckTimer();
+    window().checkBells();
     const std::string log = logText();
     EXPECT_NE(log.find("Message: Playing scheduled event - Sound File: /nonexistent/ding.wav"),
               std::string::npos);
@@ -214,7 +221,7 @@ TEST_F(BellsTest, ADueBellIsHandedToThePlayerAndTheTimerRunsOn) {
     EXPECT_TRUE(alarmCheck->isActive());
     // The next bell falls due before the next tick: the precise single shot takes it.
     clock.set(at(2025, 1, 15, 8, 4, 59) + 0.5 / 86400);
-    window().AlarmCheckTimer();
+    window().checkBells();
     auto* precise = window().findChild<QTimer*>(QStringLiteral("AlarmPrecise"));
     EXPECT_TRUE(precise->isActive());
     EXPECT_EQ(precise->interval(), 500);
@@ -222,7 +229,7 @@ TEST_F(BellsTest, ADueBellIsHandedToThePlayerAndTheTimerRunsOn) {
 
 TEST_F(BellsTest, TestBellPlaysTheSelectedBellWithoutTheStopControl) {
     selectRow(2);
-    window().TestBellClick();
+    window().testBell();
     EXPECT_EQ(window().scalarm(), 3);
     EXPECT_NE(logText().find("Playing scheduled event - Sound File: /nonexistent/ding.wav"),
               std::string::npos);
@@ -231,10 +238,10 @@ TEST_F(BellsTest, TestBellPlaysTheSelectedBellWithoutTheStopControl) {
 
 TEST_F(BellsTest, TimersShowTheTimeAndTheStatusLine) {
     clock.set(at(2025, 1, 15, 14, 15, 7));
-    window().Timer1Timer();
+    window().clockTick();
     EXPECT_EQ(find<QLabel>("lblTime")->text(), "02:15:07PM");
     clock.set(at(2025, 1, 15, 7, 58, 3));
-    window().AlarmCheckTimer();
+    window().checkBells();
     EXPECT_EQ(find<QLabel>("Label12")->text(),
               "Current Time: 7:58:03am    Next Bell Time: 1/15/2025 8:00:00am");
 }

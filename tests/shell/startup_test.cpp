@@ -21,7 +21,7 @@ TEST(HiddenStart, OnlyTheWordStartupInAnyCase) {
 
 TEST_F(MainWindowTest, FirstRunCreatesTheEmptyBellFileAndWelcomesOnce) {
     ModalAnswerer welcome;
-    TfrmMain& window = start();
+    MainWindow& window = start();
     EXPECT_EQ(readFile(bellFile()),
               "[Alarm Info]\r\nVersion=1.10\r\nallowWake=1\r\ngExCnt=0\r\nAlarm Count=0\r\n");
     EXPECT_TRUE(window.isVisible());
@@ -36,7 +36,7 @@ TEST_F(MainWindowTest, FirstRunCreatesTheEmptyBellFileAndWelcomesOnce) {
 
 TEST_F(MainWindowTest, HiddenStartRunsTheTriggerAndStillWelcomesWithoutShowing) {
     ModalAnswerer welcome;
-    TfrmMain& window = start({"tintora", "STARTUP"});
+    MainWindow& window = start({"tintora", "STARTUP"});
     EXPECT_EQ(program->context().ShownCount, 0);
     EXPECT_FALSE(window.isVisible());
     QTimer* alarmCheck = window.findChild<QTimer*>(QStringLiteral("AlarmCheck"));
@@ -48,7 +48,7 @@ TEST_F(MainWindowTest, HiddenStartRunsTheTriggerAndStillWelcomesWithoutShowing) 
 
 TEST_F(MainWindowTest, AnUnreadableBellFileLeavesNoBellsAndTheFileUntouched) {
     writeFile(bellFile(), "not a bell file\r\n");
-    TfrmMain& window = start();
+    MainWindow& window = start();
     EXPECT_EQ(readFile(bellFile()), "not a bell file\r\n");
     EXPECT_EQ(program->context().tables.AlarmCount, 0);
     EXPECT_FALSE(messages.warnings.empty());
@@ -65,10 +65,10 @@ TEST_F(MainWindowTest, ABellFileReadWithWarningsKeepsItsOriginalBeforeItIsRewrit
     damaged.replace(damaged.find("AlStartDate=1/1/2025"), 20, "AlStartDate=banana");
     writeFile(bellFile(), damaged);
 
-    TfrmMain& window = start();
+    MainWindow& window = start();
     EXPECT_EQ(program->context().tables.AlarmCount, 1);
     ASSERT_EQ(messages.warnings, std::vector<std::string>{"Error converting date value: banana"});
-    window.grAlarmsCheckClick(1, true); // rewrites the file from what was read
+    window.switchBell(1, true); // rewrites the file from what was read
     EXPECT_EQ(readFile(bellFile()).find("banana"), std::string::npos);
     EXPECT_EQ(readFile(bellFile() + ".bad"), damaged);
 }
@@ -92,19 +92,19 @@ TEST_F(MainWindowTest, ACleanBellFileGetsNoCopy) {
 TEST_F(MainWindowTest, DayFirstLocaleShowsDayFirstStatusButKeepsTheFileMonthFirst) {
     locale.shortDateFormat = "dd.MM.yyyy";
     writeBells({daily(1, encodeDate(2025, 1, 1), encodeTime(8, 0, 0))});
-    TfrmMain& window = start();
+    MainWindow& window = start();
     EXPECT_FALSE(program->context().MonthFirst);
-    window.AlarmCheckTimer();
+    window.checkBells();
     EXPECT_EQ(find<QLabel>("Label12")->text().toStdString(),
               "Current Time: 7:00:00am    Next Bell Time: 15/1/2025 8:00:00am");
     EXPECT_EQ(cell("grEvents", 0, 1), "1/15/2025  8:00:00AM");
-    window.grAlarmsCheckClick(1, true); // rewrites the file
+    window.switchBell(1, true); // rewrites the file
     EXPECT_NE(readFile(bellFile()).find("1/1/2025"), std::string::npos);
 }
 
 TEST_F(MainWindowTest, CreationLogsStartsAutostartAndPlacesTheWindow) {
     writeBells({});
-    TfrmMain& window = start();
+    MainWindow& window = start();
     const std::string log = logText();
     EXPECT_NE(log.find("Message: ----------------------Starting New Instance------------------"
                        "----"),

@@ -23,7 +23,7 @@ protected:
         writeBells({bell});
         start();
     }
-    TfrmMain& window() { return program->mainWindow(); }
+    MainWindow& window() { return program->mainWindow(); }
 
     std::string sound;
     FakeEventLoop loop;
@@ -35,7 +35,7 @@ TEST_F(StopControlTest, ARungBellShowsTheStopControlAndItsCaptionUntilStopIsClic
     auto* caption = find<QLabel>("Label12");
     EXPECT_TRUE(stop->isHidden());
     clock.set(at(2025, 1, 15, 8));
-    window().AlarmCheckTimer();
+    window().checkBells();
     EXPECT_EQ(audio.calls, (std::vector<std::string>{"media open " + sound, "media play"}));
     EXPECT_FALSE(stop->isHidden());
     EXPECT_TRUE(stop->isEnabled());
@@ -43,14 +43,14 @@ TEST_F(StopControlTest, ARungBellShowsTheStopControlAndItsCaptionUntilStopIsClic
     EXPECT_EQ(caption->x(), 42);
 
     clock.set(at(2025, 1, 15, 8, 0, 1));
-    window().AlarmCheckTimer(); // the status line waits while the bell sounds
+    window().checkBells(); // the status line waits while the bell sounds
     EXPECT_EQ(caption->text(), "Press button to stop active bell");
 
     QTest::mouseClick(stop, Qt::LeftButton);
     EXPECT_EQ(audio.calls.back(), "media stop");
     EXPECT_TRUE(stop->isHidden());
     EXPECT_EQ(caption->x(), 8);
-    window().AlarmCheckTimer();
+    window().checkBells();
     EXPECT_EQ(caption->text(), "Current Time: 8:00:01am    Next Bell Time: 1/16/2025 8:00:00am");
 }
 
@@ -59,10 +59,10 @@ TEST_F(StopControlTest, TheSoundCardChoiceReachesThePlayerAtOnce) {
         modal->findChild<QCheckBox*>(QStringLiteral("chkDedicated"))->setChecked(true);
         modal->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
     });
-    window().SoundCardOptions1Click();
+    window().chooseSoundCard();
     ASSERT_EQ(dialog.seen, "frmSoundCard");
     clock.set(at(2025, 1, 15, 8));
-    window().AlarmCheckTimer();
+    window().checkBells();
     EXPECT_EQ(audio.calls, (std::vector<std::string>{"dedicated input WAV " + sound,
                                                      "dedicated device default", "dedicated run"}));
 }

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The bar under the pages: the stop control of a ringing bell and the caption beside it.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <string>
+
+class QLabel;
+class QToolButton;
+
+namespace tintora {
+
+class StopBar final : public QWidget {
+    Q_OBJECT
+public:
+    StopBar();
+
+    void showStopControl(bool shown, bool enabled);
+    void setCaption(const std::string& text);
+
+    // The stop control was pressed.
+    std::function<void()> stopPressed;
+
+private:
+    QToolButton* MediaPlayer1 = nullptr;
+    QLabel* Label12 = nullptr;
+};
+
+} // namespace tintora
