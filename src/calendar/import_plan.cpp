@@ -2,7 +2,7 @@
 // What importing a calendar changes, and its application.
 #include "import_plan.h"
 
-#include "core/exception_matching.h"
+#include "core/bell_time_filter.h"
 #include "core/formats.h"
 #include "core/moment_text.h"
 #include "core/schedule_builder.h"

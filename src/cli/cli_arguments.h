@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What several subcommands parse from their arguments, and the clock that --now sets.
+// What several subcommands parse from their arguments.
 #pragma once
 
-#include "core/clock.h"
+#include "core/tdatetime.h"
 
 #include <optional>
 #include <string>
@@ -14,17 +14,5 @@ std::optional<int> number(const std::string& text);
 
 // YYYY-MM-DDTHH:MM:SS, local wall time.
 std::optional<TDateTime> parseMoment(const std::string& text);
-
-// The moment given with --now, for the whole command.
-class FixedClock final : public Clock {
-public:
-    explicit FixedClock(TDateTime moment)
-        : moment_(moment) {}
-    TDateTime now() const override { return moment_; }
-    TDateTime utcNow() const override { return moment_; }
-
-private:
-    TDateTime moment_;
-};
 
 } // namespace tintora::cli

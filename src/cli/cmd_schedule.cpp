@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/moment_text.h"
 #include "core/schedule_builder.h"
+#include "fixed_clock.h"
 #include "shell/app_paths.h"
 #include "stderr_messages.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exception_matching.h"
+#include "bell_time_filter.h"
 #include "records.h"
 #include "scheduler_moment.h"
 

@@ -1,6 +1,6 @@
 #include "schedule_builder.h"
 
-#include "exception_matching.h"
+#include "bell_time_filter.h"
 #include "occurrence_rules.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "sound/bell_player.h"
 
-#include "sound/audio_interfaces.h"
+#include "sound/audio_backend.h"
 #include "sound/sound_error.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound/audio_interfaces.h"
+#include "sound/audio_backend.h"
 #include "sound/system_sound.h"
 
 #include <memory>

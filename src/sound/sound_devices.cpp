@@ -1,6 +1,6 @@
 #include "sound/sound_devices.h"
 
-#include "sound/audio_interfaces.h"
+#include "sound/audio_backend.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "core/exception_matching.h"
+#include "core/bell_time_filter.h"
 #include "schedule_test_support.h"
 
 #include <gtest/gtest.h>

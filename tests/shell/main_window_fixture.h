@@ -5,7 +5,7 @@
 #include "core/schedule_test_support.h"
 #include "shell/desktop_opener.h"
 #include "shell/editor_launcher.h"
-#include "shell/startup.h"
+#include "shell/program.h"
 #include "shell_fixture.h"
 #include "sound/system_sound.h"
 #include "support/fake_clock.h"

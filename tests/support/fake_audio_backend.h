@@ -3,7 +3,7 @@
 // test makes happen, through a FakeEventLoop, as the real outputs report.
 #pragma once
 
-#include "sound/audio_interfaces.h"
+#include "sound/audio_backend.h"
 #include "sound/sound_error.h"
 #include "support/fake_timers.h"
 

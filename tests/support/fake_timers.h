@@ -2,7 +2,7 @@
 // Timers and posted calls on a clock that moves only when the test says so.
 #pragma once
 
-#include "sound/audio_interfaces.h"
+#include "sound/audio_backend.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "shell/startup.h"
+#include "shell/program.h"
 
 #include "core/bell_file_opening.h"
 #include "shell/autostart.h"

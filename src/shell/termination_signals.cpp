@@ -1,4 +1,4 @@
-#include "shell/signal_bridge.h"
+#include "shell/termination_signals.h"
 
 #include <QSocketNotifier>
 #include <cerrno>

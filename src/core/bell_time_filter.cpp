@@ -1,4 +1,4 @@
-#include "exception_matching.h"
+#include "bell_time_filter.h"
 
 #include <algorithm>
 
