@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     # build
-    cmake ninja-build g++ clang pkg-config
+    cmake ninja-build g++ clang clang-format pkg-config
     # libFuzzer and the sanitizers for the fuzz smoke run (only recommended by clang)
     libclang-rt-14-dev
     qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev

@@ -22,7 +22,7 @@ namespace tintora::clock {
 //   timeServerChanged() when the user picks a server or edits the box's text;
 //   resynchTimeChanged()      when the user changes the "Re-Synch At:" time;
 //   synchTick()    on each SynchTimer tick (5000 ms);
-//   refreshSystemTime()  on each Timer1 tick (lblTime).
+//   refreshSystemTime()  on each tick of the main window's clock (lblTime).
 // Exchanges with the server run on a worker thread (see TimeExchange) so bells keep ringing on
 // time; results arrive on the event loop of the thread that created this object.
 class TimeSynchroniser {

@@ -5,9 +5,9 @@
 #include "shell/autostart.h"
 #include "shell/desktop_opener.h"
 #include "shell/editor_launcher.h"
-#include "shell/termination_signals.h"
-#include "shell/single_instance.h"
 #include "shell/program.h"
+#include "shell/single_instance.h"
+#include "shell/termination_signals.h"
 #include "sound/system_sound.h"
 
 #include <QApplication>
