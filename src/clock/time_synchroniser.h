@@ -14,15 +14,15 @@
 namespace tintora::clock {
 
 // The behaviour of the "Atomic Clock" page: setting the clock from a time server on demand
-// ("Update System Time") and once a day at the chosen time. The main window owns one, creates
-// the page's widgets behind an AtomicClockView, and calls:
-//   restoreAtStartup()   once while it is created, after the settings are loaded;
-//   updateSystemTimeClicked()       on "Update System Time";
-//   autoSynchClicked()      when the user clicks "Auto Synch Time";
-//   timeServerChanged() when the user picks a server or edits the box's text;
-//   resynchTimeChanged()      when the user changes the "Re-Synch At:" time;
-//   synchTick()    on each SynchTimer tick (5000 ms);
-//   refreshSystemTime()  on each tick of the main window's clock (lblTime).
+// ("Update System Time") and once a day at the chosen time. The atomic clock page owns one,
+// shows itself to it as an AtomicClockView, and calls:
+//   restoreAtStartup()         once while the main window is created, after the settings load;
+//   updateSystemTimeClicked()  on "Update System Time";
+//   autoSynchClicked()         when the user clicks "Auto Synch Time";
+//   timeServerChanged()        when the user picks a server or edits the box's text;
+//   resynchTimeChanged()       when the user changes the "Re-Synch At:" time;
+//   synchTick()                on each SynchTimer tick (5000 ms);
+//   refreshSystemTime()        on each tick of the main window's clock (lblTime).
 // Exchanges with the server run on a worker thread (see TimeExchange) so bells keep ringing on
 // time; results arrive on the event loop of the thread that created this object.
 class TimeSynchroniser {
