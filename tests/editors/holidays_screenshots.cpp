@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     {
         BellBook book{tables, (folder + QStringLiteral("/tnfile.ini")).toStdString(), clock};
-        Tfrmgexcept dialog(book, messagesFor, nullptr);
+        HolidaysDialog dialog(book, messagesFor, nullptr);
         ok = save(&dialog, folder, "holidays-dialog.png") && ok;
     }
 
