@@ -5,8 +5,10 @@
 #include "holidays_dialog_fixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -131,6 +133,7 @@ protected:
             previewLines = texts(lines(preview, "lstImportChanges"));
             unsavedNote = preview->findChild<QLabel*>(QStringLiteral("lblUnsavedEdits")) != nullptr;
             everyPreviewControlNamed = test::everyControlNamed(preview);
+            previewOkEnabled = child<QPushButton>(preview, "btnImportOk")->isEnabled();
             QTest::mouseClick(child<QPushButton>(preview, answer), Qt::LeftButton);
         });
         QTest::mouseClick(child<QPushButton>(dialog, "btnImport"), Qt::LeftButton);
@@ -174,6 +177,7 @@ protected:
     std::vector<std::string> previewLines;
     bool unsavedNote = false;
     bool everyPreviewControlNamed = false;
+    bool previewOkEnabled = false;
 };
 
 TEST_F(HolidaysImport, ImportFromTheWindowsCommandPreviewsThenWritesOnce) {
@@ -193,6 +197,7 @@ TEST_F(HolidaysImport, ImportFromTheWindowsCommandPreviewsThenWritesOnce) {
     EXPECT_EQ(chooserFilters, std::vector<std::string>{"Calendar files (*.ics)"});
     EXPECT_EQ(chooserParents, std::vector<std::string>{"frmgexcept"});
     EXPECT_TRUE(everyPreviewControlNamed);
+    EXPECT_TRUE(previewOkEnabled);
     EXPECT_FALSE(unsavedNote);
     EXPECT_EQ(previewLines,
               (std::vector<std::string>{
@@ -214,6 +219,134 @@ TEST_F(HolidaysImport, ImportFromTheWindowsCommandPreviewsThenWritesOnce) {
     EXPECT_TRUE(recordExists());
     EXPECT_EQ(calls, std::vector<std::string>{"bells changed"});
     EXPECT_TRUE(messages.warnings.empty());
+}
+
+// A calendar imported again while the list holds unsaved edits: the preview shows the import
+// into the list as the user sees it, and OK saves both as one change.
+TEST_F(HolidaysImport, ReimportReplacesAndRemovesAndSavesTheUnsavedEdits) {
+    chosen = write("school.ics", FirstCalendar);
+    auto dialog = openWithChooser();
+    dialog->show();
+    ASSERT_TRUE(clickImport(dialog.get(), "btnImportOk"));
+    chosen = write("school.ics", CorrectedCalendar);
+    child<QListWidget>(dialog.get(), "clExcepts")->setCurrentRow(0);
+    QTest::mouseClick(child<QPushButton>(dialog.get(), "btndexcept2"), Qt::LeftButton);
+    ASSERT_EQ(fileExceptionNames().front(), "Sundays"); // the deletion is not saved yet
+
+    ASSERT_TRUE(clickImport(dialog.get(), "btnImportOk"));
+    EXPECT_TRUE(unsavedNote);
+    EXPECT_EQ(previewLines,
+              (std::vector<std::string>{
+                  "Calendar \"Test School\" with 3 events, taken from 3/3/2025 to 3/2/2027.",
+                  "Added: 1 exception",
+                  "  + Exam day: 5/20/2025, all day",
+                  "Replaced: 1 exception",
+                  "  ~ Staff day: 3/6/2025, all day (was Staff day: 3/5/2025, all day)",
+                  "Unchanged: 1 exception",
+                  "Removed: 1 exception",
+                  "  - Sports afternoon: 3/10/2025, 12:00:00PM to 12:59:59PM",
+                  "Bells of the next 40 that stop ringing: 2",
+                  "  3/6/2025 12:30:00PM  Lunch bell",
+                  "  3/6/2025  3:00:00PM  Home bell",
+              }));
+    const std::vector<std::string> imported{"Staff day", "Spring break", "Exam day"};
+    EXPECT_EQ(fileExceptionNames(), imported);
+    EXPECT_EQ(texts(lines(dialog.get())),
+              (std::vector<std::string>{"1: Staff day", "2: Spring break", "3: Exam day"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"bells changed", "bells changed"}));
+
+    // The saved list is the dialog's list again: Cancel keeps it, nothing is left unsaved.
+    chosen = write("school.ics", CorrectedCalendar);
+    ASSERT_TRUE(clickImport(dialog.get(), "btnImportCancel"));
+    EXPECT_FALSE(unsavedNote);
+    EXPECT_EQ(previewLines.at(1), "Unchanged: 3 exceptions");
+    EXPECT_EQ(previewLines.at(2), "Nothing to change.");
+    EXPECT_FALSE(previewOkEnabled);
+    QTest::mouseClick(child<QPushButton>(dialog.get(), "BitBtn2"), Qt::LeftButton);
+    EXPECT_EQ(fileExceptionNames(), imported);
+    EXPECT_TRUE(messages.warnings.empty());
+}
+
+TEST_F(HolidaysImport, CancelAtTheChooserOrThePreviewChangesNothing) {
+    auto dialog = openWithChooser();
+    dialog->show();
+    chosen = ""; // the file dialog cancelled
+    EXPECT_TRUE(clickImportWithoutPreview(dialog.get()));
+    EXPECT_EQ(chooserFilters.size(), 1u);
+
+    chosen = write("school.ics", FirstCalendar);
+    ASSERT_TRUE(clickImport(dialog.get(), "btnImportCancel"));
+    EXPECT_EQ(previewLines.at(1), "Added: 3 exceptions");
+
+    EXPECT_EQ(texts(lines(dialog.get())), std::vector<std::string>{"1: Sundays"});
+    EXPECT_EQ(fileBytes(book.path()), fileBefore);
+    EXPECT_FALSE(recordExists());
+    EXPECT_EQ(tables.gExList.ExCnt, 1);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(messages.warnings.empty());
+}
+
+// What the user chose cannot be imported: its message over the dialog, and nothing changed.
+TEST_F(HolidaysImport, ABadCalendarIsReportedAndChangesNothing) {
+    const struct {
+        const char* name;
+        std::string calendar; // the chosen file's text; none: the file does not exist
+        std::string record;   // the record of earlier imports beside the bell file
+        std::string problem;  // what the message says after "cannot import PATH: "
+    } cases[] = {
+        {"holidays.ics", "Christmas 25/12\n", "",
+         "it is not an iCalendar file: line 1 reads \"Christmas 25/12\""},
+        {"cut.ics", std::string(FirstCalendar).substr(0, 260), "",
+         "the file ends inside BEGIN:VEVENT"},
+        {"nostart.ics",
+         "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//x//y//EN\nBEGIN:VEVENT\nUID:a@b\n"
+         "DTSTAMP:20250101T000000Z\nSUMMARY:Sports day\nEND:VEVENT\nEND:VCALENDAR\n",
+         "", "line 4: event \"Sports day\" has no start (DTSTART)"},
+        {"missing.ics", "", "", "No such file or directory"},
+        {"school.ics", FirstCalendar, "not a record\n", "the record of earlier imports"},
+    };
+    auto dialog = openWithChooser();
+    dialog->show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.warnings.clear();
+        owners.clear();
+        chosen = dir.filePath(QString::fromLatin1(c.name)).toStdString();
+        if (!c.calendar.empty()) {
+            write(c.name, c.calendar);
+        }
+        if (!c.record.empty()) {
+            write("tnfile.ini.calendars", c.record);
+        }
+        EXPECT_TRUE(clickImportWithoutPreview(dialog.get()));
+        ASSERT_EQ(messages.warnings.size(), 1u);
+        const std::string& warning = messages.warnings.front();
+        EXPECT_NE(warning.find(c.problem), std::string::npos) << warning;
+        EXPECT_TRUE(warning.ends_with("\nNothing was changed.")) << warning;
+        EXPECT_EQ(owners, std::vector<std::string>{"frmgexcept"});
+    }
+    EXPECT_TRUE(messages.warnings.front().starts_with("the record of earlier imports " +
+                                                      ImportRecordPath(book.path())));
+    EXPECT_EQ(texts(lines(dialog.get())), std::vector<std::string>{"1: Sundays"});
+    EXPECT_EQ(fileBytes(book.path()), fileBefore);
+    EXPECT_TRUE(calls.empty());
+}
+
+// The bell file cannot be written: the bell book's message, once, and the list stays the user's.
+TEST_F(HolidaysImport, ABellFileThatCannotBeWrittenLosesNothing) {
+    auto dialog = openWithChooser();
+    dialog->show();
+    child<QListWidget>(dialog.get(), "clExcepts")->setCurrentRow(0);
+    QTest::mouseClick(child<QPushButton>(dialog.get(), "btndexcept2"), Qt::LeftButton);
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(book.path())));
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(book.path()))); // in the file's way
+    chosen = write("school.ics", FirstCalendar);
+
+    ASSERT_TRUE(clickImport(dialog.get(), "btnImportOk"));
+    EXPECT_EQ(messages.warnings.size(), 1u);
+    EXPECT_EQ(tables.gExList.ExCnt, 1);
+    EXPECT_TRUE(texts(lines(dialog.get())).empty()); // the unsaved deletion is still there
+    EXPECT_EQ(calls, std::vector<std::string>{"bells changed"});
 }
 
 } // namespace
