@@ -27,19 +27,20 @@ ImportPreviewDialog::ImportPreviewDialog(const Contents& contents, QWidget* owne
     auto* info = named(new QLabel(intro), "lblImportInfo", intro);
     info->setWordWrap(true);
 
-    auto* changes =
-        named(new QListWidget, "lstImportChanges", QStringLiteral("Changes of the import"));
-    changes->setSelectionMode(QAbstractItemView::NoSelection);
-    for (const std::string& line : contents.summary) {
-        changes->addItem(QString::fromStdString(line));
-    }
-
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     auto* ok = named(buttons->button(QDialogButtonBox::Ok), "btnImportOk", QStringLiteral("OK"));
     named(buttons->button(QDialogButtonBox::Cancel), "btnImportCancel", QStringLiteral("Cancel"));
     ok->setEnabled(contents.changesAnything);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* changes =
+        named(new QListWidget, "lstImportChanges", QStringLiteral("Changes of the import"));
+    changes->setSelectionMode(QAbstractItemView::NoSelection);
+    changes->setFocusPolicy(Qt::NoFocus); // a list to read: no line looks chosen
+    for (const std::string& line : contents.summary) {
+        changes->addItem(QString::fromStdString(line));
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(info);
