@@ -6,6 +6,7 @@
 #include "import_preview_dialog.h"
 #include "ui/named_widget.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -136,8 +137,8 @@ void HolidaysDialog::importCalendar() {
     // The preview shows the import into the list as the user sees it, unsaved edits included.
     BellTables tables = bells_.tables();
     tables.gExList = model_.work();
-    const ImportPreparation preparation =
-        PrepareImport(path.toStdString(), bells_.path(), tables, bells_.clock(), ImportYears);
+    const ImportPreparation preparation = PrepareImport(
+        QFile::encodeName(path).toStdString(), bells_.path(), tables, bells_.clock(), ImportYears);
     const auto messages = messagesFor_(this);
     if (!preparation.problem.empty()) {
         messages->warning(preparation.problem + "\nNothing was changed.");
