@@ -68,11 +68,20 @@ TEST_F(SoundCardDialogTest, ShowsItsTextsListsTheCardsAndPlacesItselfOverTheMain
         EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
     }
 
-    // From the main window's frame, like every other dialog, not from its inner area.
-    ASSERT_NE(mainWindow.frameGeometry(), mainWindow.geometry());
     EXPECT_EQ(dialog->pos(), dialogPosition(mainWindow.frameGeometry(), dialog->size(),
                                             mainWindow.screen()->geometry(), overMainWindow));
     EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize()); // fixed size
+}
+
+TEST_F(SoundCardDialogTest, NearTheScreensEdgeItGoesByTheMainWindowsFrameNotItsInnerArea) {
+    // Centred, frame and inner area agree; at the edges the frame's corner decides.
+    const QRect screen = mainWindow.screen()->geometry();
+    mainWindow.move(screen.right() - 100, screen.bottom() - 100);
+    QApplication::processEvents();
+    const QRect frame = mainWindow.frameGeometry();
+    ASSERT_NE(frame.topLeft(), mainWindow.geometry().topLeft());
+    const auto dialog = open();
+    EXPECT_EQ(dialog->pos(), QPoint(frame.left() + 10, frame.top()));
 }
 
 TEST_F(SoundCardDialogTest, PreselectsByNameThenByNumberAndEnablesTheListWithTheBox) {
