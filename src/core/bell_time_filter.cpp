@@ -39,9 +39,9 @@ bool listsDay(const ExRec& ex, std::int64_t day) {
 }
 
 // A listed-date exception on a date it lists: the whole day, or its window on that day.
-std::optional<Moment> onListedDay(const ExRec& ex, const TimeWindow& window, std::int64_t day,
+std::optional<Moment> onListedDay(ExSelTypes selType, const TimeWindow& window, std::int64_t day,
                                   Moment moment) {
-    switch (ex.ExSelType) {
+    switch (selType) {
     case ExSelTypes::xAll:
         return (day + 1) * MillisPerDay - 1;
     case ExSelTypes::xBetween:
@@ -69,7 +69,8 @@ std::optional<Moment> CoveredThrough(const ExRec& ex, Moment moment) {
     case ExTypes::xDaily:
         return windowCovers(windowOf(ex), day, moment);
     case ExTypes::xSelect:
-        return listsDay(ex, day) ? onListedDay(ex, windowOf(ex), day, moment) : std::nullopt;
+        return listsDay(ex, day) ? onListedDay(ex.ExSelType, windowOf(ex), day, moment)
+                                 : std::nullopt;
     case ExTypes::xWeekly:
         return weekdayCovers(ex, day);
     }
@@ -82,7 +83,7 @@ bool ExceptionCovers(const ExRec& ex, Moment moment) {
 
 BellTimeFilter::BellTimeFilter(const ExList& exceptions) {
     add(exceptions);
-    const auto key = [](const ListedDay& d) { return std::pair(d.day, d.ex); };
+    const auto key = [](const ListedDay& d) { return std::pair(d.day, d.entry); };
     std::sort(selectDays_.begin(), selectDays_.end(),
               [&key](const ListedDay& a, const ListedDay& b) { return key(a) < key(b); });
     selectDays_.erase(
@@ -111,8 +112,8 @@ void BellTimeFilter::add(const ExList& list) {
         case ExTypes::xSelect: {
             const std::int32_t days = usableCount(ex.ExDayCnt, ex.ExDays);
             for (std::int32_t k = 1; k <= days; ++k) {
-                selectDays_.push_back(
-                    {dayNumber(ex.ExDays[static_cast<std::size_t>(k)]), &ex, windowOf(ex)});
+                selectDays_.push_back({dayNumber(ex.ExDays[static_cast<std::size_t>(k)]), j,
+                                       ex.ExSelType, windowOf(ex)});
             }
             break;
         }
@@ -140,7 +141,7 @@ std::optional<Moment> BellTimeFilter::latestCoverEnd(Moment moment) const {
         consider(windowCovers(window, day, moment));
     }
     for (auto it = firstOfDay(day); it != selectDays_.end() && it->day == day; ++it) {
-        consider(onListedDay(*it->ex, it->window, day, moment));
+        consider(onListedDay(it->selType, it->window, day, moment));
     }
     return latest;
 }
@@ -156,7 +157,7 @@ bool BellTimeFilter::IsBellTimeAllowed(Moment moment) const {
         }
     }
     for (auto it = firstOfDay(day); it != selectDays_.end() && it->day == day; ++it) {
-        if (onListedDay(*it->ex, it->window, day, moment)) {
+        if (onListedDay(it->selType, it->window, day, moment)) {
             return false;
         }
     }

@@ -46,10 +46,12 @@ private:
     // The latest end among the entries covering `moment`, or nullopt.
     std::optional<Moment> latestCoverEnd(Moment moment) const;
 
-    // Every date listed by a listed-date exception, sorted by day.
+    // Every date listed by a listed-date exception, sorted by day. Copied out of the list, so
+    // the filter does not depend on the list outliving it.
     struct ListedDay {
         std::int64_t day;
-        const ExRec* ex;
+        std::int32_t entry; // the exception's place in the list
+        ExSelTypes selType;
         TimeWindow window;
     };
     using SelectDays = std::vector<ListedDay>;
