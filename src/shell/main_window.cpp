@@ -65,7 +65,9 @@ TfrmMain::TfrmMain(ShellContext& context, const MainWindowServices& services)
     , editors_(services.editors)
     , clockSetter_(services.clockSetter)
     , ownMessages_(services.messages ? nullptr : std::make_unique<MessageBoxes>(this))
-    , messages_(services.messages ? *services.messages : *ownMessages_)
+    , recordedMessages_(services.messages)
+    , notices_(services.messages ? *services.messages : *ownMessages_)
+    , messages_(notices_)
     , log_(logFolder(context.appDir), services.clock)
     , trigger_(context.tables, services.clock, scheduleClock_, *this, context.MonthFirst) {
     initShellResources();
@@ -145,6 +147,8 @@ TfrmMain::TfrmMain(ShellContext& context, const MainWindowServices& services)
     }
 
     FormCreate();
+    notices_.finishStartup();
+    markTrayForStartupMessages();
 }
 
 TfrmMain::~TfrmMain() {
@@ -163,6 +167,7 @@ void TfrmMain::FormCreate() {
     log_.LogEnabled = true;
     log_.StartLogging();
     log_.LogVersion();
+    notices_.attachLog(log_);
     if (!eventLog_.open(ctx_.appDir + EventLogFileName)) {
         messages_.warning(EventLogWarning);
     }

@@ -8,6 +8,7 @@
 #include "shell/editor_launcher.h"
 #include "shell/log_writer.h"
 #include "shell/shell_context.h"
+#include "shell/startup_notices.h"
 #include "sound/audio_interfaces.h"
 #include "sound/bell_player.h"
 
@@ -85,6 +86,9 @@ public:
 
     // Start-up without showing: the off-screen first show 100 ms after the loop starts.
     void startHidden();
+    // A message of start-up (the bell file's, say): logged now, shown without blocking when the
+    // window first shows on the screen; until then the tray icon is marked.
+    void addStartupMessage(const std::string& text);
 
     // The timers' handlers.
     void STFixTimer();
@@ -126,6 +130,8 @@ private:
     void hideToTray();
     void showRestored();
     void armPreciseCheck();
+    void showStartupMessages();
+    void markTrayForStartupMessages();
 
     // sound::BellDisplay
     void setMediaPlayer1Buttons(sound::PlayerButtons buttons) override;
@@ -152,6 +158,8 @@ private:
     EditorLauncher& editors_;
     clock::ClockSetter& clockSetter_;
     std::unique_ptr<Messages> ownMessages_;
+    Messages* recordedMessages_; // the tests' recorder, or null for boxes
+    StartupNotices notices_;
     Messages& messages_;
     LogWriter log_;
     EventLogFile eventLog_;

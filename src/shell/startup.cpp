@@ -3,7 +3,6 @@
 #include "core/bell_file.h"
 #include "core/damaged_copy.h"
 #include "shell/bundled_sounds.h"
-#include "shell/message_boxes.h"
 #include "shell/settings.h"
 
 #include <QApplication>
@@ -24,6 +23,19 @@ char separatorIn(const QString& format, const QString& fieldLetters, char fallba
     }
     return fallback;
 }
+
+// Keeps the bell file's messages until the main window can log and show them.
+class KeptMessages final : public Messages {
+public:
+    void warning(const std::string& text) override { texts.push_back(text); }
+    void information(const std::string& text) override { texts.push_back(text); }
+    bool confirm(const std::string& text) override {
+        texts.push_back(text);
+        return false;
+    }
+
+    std::vector<std::string> texts;
+};
 
 // Counts the warnings it passes on, so start-up knows the bell file was not read cleanly.
 class CountingMessages final : public Messages {
@@ -89,13 +101,18 @@ Program::Program(const StartupInputs& inputs, const MainWindowServices& services
     machineRegistry_.load();
     LoadSettingsAtStart(context_.settings, userRegistry_, machineRegistry_);
 
-    MessageBoxes boxes(nullptr);
-    loadBellFile(services.messages ? *services.messages : boxes);
+    // Nothing may wait for a person before the trigger runs: the messages are logged and shown
+    // once the main window exists.
+    KeptMessages bellFileMessages;
+    loadBellFile(bellFileMessages);
     const std::string soundsProblem = provisionBundledSounds(
         context_.appDir,
         bundledSoundsDir(std::filesystem::path(inputs.executablePath).parent_path().string()));
 
     window_ = std::make_unique<TfrmMain>(context_, services);
+    for (const std::string& text : bellFileMessages.texts) {
+        window_->addStartupMessage(text);
+    }
     for (const std::string& problem : {userRegistry_.problem(), bellFileProblem_}) {
         if (!problem.empty()) {
             window_->log().WriteLog(problem);

@@ -1,6 +1,8 @@
 // Start-up: the bell file, the hidden start, the first-run welcome and the fixed formats.
 #include "main_window_fixture.h"
 
+#include <QSystemTrayIcon>
+
 namespace tintora::test {
 namespace {
 
@@ -51,7 +53,7 @@ TEST_F(MainWindowTest, AnUnreadableBellFileLeavesNoBellsAndTheFileUntouched) {
     TfrmMain& window = start();
     EXPECT_EQ(readFile(bellFile()), "not a bell file\r\n");
     EXPECT_EQ(program->context().tables.AlarmCount, 0);
-    EXPECT_FALSE(messages.warnings.empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !messages.warnings.empty(); }, 5000));
     EXPECT_FALSE(program->context().FirstRun);
     EXPECT_FALSE(find<QLabel>("pnNoAlarms")->isHidden());
     EXPECT_EQ(readFile(bellFile() + ".bad"), "not a bell file\r\n");
@@ -67,10 +69,38 @@ TEST_F(MainWindowTest, ABellFileReadWithWarningsKeepsItsOriginalBeforeItIsRewrit
 
     TfrmMain& window = start();
     EXPECT_EQ(program->context().tables.AlarmCount, 1);
+    // Logged at once; shown when the window shows, after the trigger started.
+    EXPECT_NE(logText().find("Message: Start-up message: Error converting date value: banana"),
+              std::string::npos);
+    EXPECT_TRUE(find<QTimer>("AlarmCheck")->isActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.warnings.empty(); }, 5000));
     ASSERT_EQ(messages.warnings, std::vector<std::string>{"Error converting date value: banana"});
     window.grAlarmsCheckClick(1, true); // rewrites the file from what was read
     EXPECT_EQ(readFile(bellFile()).find("banana"), std::string::npos);
     EXPECT_EQ(readFile(bellFile() + ".bad"), damaged);
+}
+
+TEST_F(MainWindowTest, AHiddenStartKeepsStartupMessagesForTheFirstRealShow) {
+    writeBells({daily(1, encodeDate(2025, 1, 1), encodeTime(8, 0, 0))});
+    std::string damaged = readFile(bellFile());
+    damaged.replace(damaged.find("AlStartDate=1/1/2025"), 20, "AlStartDate=banana");
+    writeFile(bellFile(), damaged);
+
+    TfrmMain& window = start({"tintora", "startup"});
+    QTimer* alarmCheck = find<QTimer>("AlarmCheck");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alarmCheck->isActive(); }, 5000));
+    QTest::qWait(200); // the off-screen show has come and gone
+    EXPECT_TRUE(messages.warnings.empty());
+    EXPECT_NE(logText().find("Message: Start-up message: Error converting date value: banana"),
+              std::string::npos);
+    auto* tray = window.findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon"));
+    ASSERT_NE(tray, nullptr);
+    EXPECT_EQ(tray->toolTip(), "Tintora: 1 start-up message(s); open the window to read them");
+
+    window.Details1Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.warnings.empty(); }, 5000));
+    EXPECT_EQ(messages.warnings, std::vector<std::string>{"Error converting date value: banana"});
+    EXPECT_EQ(tray->toolTip(), "Tintora");
 }
 
 TEST_F(MainWindowTest, AFileOlderThanVersionOneIsRewrittenInTheCurrentFormAtOnce) {
