@@ -34,12 +34,20 @@ DueEntries SplitDueEntries(const BellTables& tables, std::int64_t nowMillis,
                            std::int64_t zoneShiftMillis, const OverduePolicy& policy) {
     DueEntries due;
     const std::int64_t shift = std::max<std::int64_t>(zoneShiftMillis, 0);
+    std::vector<AlarmSchedT> entries;
     for (std::int32_t i = 1; i <= tables.SchedCount; ++i) {
         const AlarmSchedT& entry = tables.AlarmSched[static_cast<std::size_t>(i)];
-        const std::int64_t late = nowMillis - toMillis(entry.altime);
-        if (late < 0) {
+        if (toMillis(entry.altime) > nowMillis) {
             break;
         }
+        entries.push_back(entry);
+    }
+    const int room = policy.mostAtOnce + policy.mostReported - static_cast<int>(entries.size());
+    for (const AlarmSchedT& entry : DueBeyondSchedule(tables, nowMillis, std::max(room, 0))) {
+        entries.push_back(entry);
+    }
+    for (const AlarmSchedT& entry : entries) {
+        const std::int64_t late = nowMillis - toMillis(entry.altime);
         if (policy.limitMillis > 0 && late - shift > policy.limitMillis) {
             due.missed.push_back({entry.alnumber, entry.altime,
                                   "overdue by " + seconds(late - shift) + ", beyond the limit of " +

@@ -16,6 +16,8 @@ struct OverduePolicy {
     // An entry overdue by more than this is missed instead of ringing; 0 rings every entry
     // within mostAtOnce however late.
     std::int64_t limitMillis = 300'000;
+    // Missed entries reported at most in one check (a week asleep with a bell every minute).
+    int mostReported = 1000;
 };
 
 struct MissedBell {
@@ -29,9 +31,11 @@ struct DueEntries {
     std::vector<MissedBell> missed;
 };
 
-// Splits the entries of the schedule that are due at `nowMillis`. `zoneShiftMillis` is how far
-// the wall clock moved forward since the last check because the zone's offset changed (spring's
-// daylight-saving change): that jump is not lateness, so a bell in the skipped hour rings.
+// Splits the entries of the schedule that are due at `nowMillis`, and those due after a full
+// schedule's last entry (DueBeyondSchedule), into those that ring and those missed.
+// `zoneShiftMillis` is how far the wall clock moved forward since the last check because the zone's
+// offset changed (spring's daylight-saving change): that jump is not lateness, so a bell in the
+// skipped hour rings.
 DueEntries SplitDueEntries(const BellTables& tables, std::int64_t nowMillis,
                            std::int64_t zoneShiftMillis, const OverduePolicy& policy);
 

@@ -168,6 +168,7 @@ void TfrmMain::FormCreate() {
     log_.StartLogging();
     log_.LogVersion();
     notices_.attachLog(log_);
+    trigger_.setLog(&log_);
     if (!eventLog_.open(ctx_.appDir + EventLogFileName)) {
         messages_.warning(EventLogWarning);
     }

@@ -3,6 +3,7 @@
 #include "core/bell_trigger.h"
 #include "core/schedule_builder.h"
 #include "core/schedule_test_support.h"
+#include "support/recording_log.h"
 #include "support/zoned_fake_clock.h"
 
 #include <gtest/gtest.h>
@@ -92,21 +93,50 @@ TEST_F(ClockChangeTest, AClockSetBackRingsNothingEarlyAndNothingTwice) {
                                         "2025-01-15 10:40:00 #1"}));
 }
 
-TEST_F(ClockChangeTest, AClockSetForwardRingsTheFirstSixOverdueBellsAtOnce) {
-    std::vector<AlRec> bells;
-    for (int m = 5; m <= 40; m += 5) { // eight bells inside the hour that is stepped over
-        bells.push_back(daily(1, encodeDate(2025, 1, 1), encodeTime(9, m, 0)));
+TEST_F(ClockChangeTest, AClockSetForwardLogsTheOverdueBellsAsMissed) {
+    const struct {
+        const char* what;
+        std::int64_t limitSeconds;
+        std::vector<std::string> rung;
+        std::size_t missed;
+    } cases[] = {
+        {"limit 300 s: none rings at once", 300, {"2025-01-15 10:30:00 #9"}, 8},
+        {"no limit: six ring at once",
+         0,
+         {"2025-01-15 10:00:00 #1", "2025-01-15 10:00:00 #2", "2025-01-15 10:00:00 #3",
+          "2025-01-15 10:00:00 #4", "2025-01-15 10:00:00 #5", "2025-01-15 10:00:00 #6",
+          "2025-01-15 10:30:00 #9"},
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<AlRec> bells;
+        for (int m = 5; m <= 40; m += 5) { // eight bells inside the hour that is stepped over
+            bells.push_back(daily(1, encodeDate(2025, 1, 1), encodeTime(9, m, 0)));
+            bells.back().alname = "09:" + std::to_string(m);
+        }
+        bells.push_back(daily(1, encodeDate(2025, 1, 1), encodeTime(10, 30, 0)));
+        start(at(2025, 1, 15, 9, 0), bells);
+        ScheduleClock fresh(clock);
+        BellTrigger t(tables, clock, fresh, log, true);
+        LogLines lines;
+        t.setLog(&lines);
+        t.setMissedBellLimit(c.limitSeconds);
+        log.rung.clear();
+        t.tick();
+        clock.advance(3600 * 1000);
+        for (int i = 0; i <= 30 * 60; ++i) {
+            t.tick();
+            clock.advance(1000);
+        }
+        EXPECT_EQ(log.rung, c.rung);
+        ASSERT_EQ(lines.lines.size(), c.missed);
+        EXPECT_EQ(lines.lines.back(),
+                  c.limitSeconds ? "Missed scheduled event - 09:40: overdue by 1200 s, beyond the "
+                                   "limit of 300 s"
+                                 : "Missed scheduled event - 09:40: more than 6 bells were "
+                                   "overdue at once");
     }
-    bells.push_back(daily(1, encodeDate(2025, 1, 1), encodeTime(10, 30, 0)));
-    start(at(2025, 1, 15, 9, 0), bells);
-    runFor(1);
-    clock.advance(3600 * 1000 - 1000);
-    runFor(31 * 60);
-    EXPECT_EQ(log.rung,
-              (std::vector<std::string>{"2025-01-15 10:00:00 #1", "2025-01-15 10:00:00 #2",
-                                        "2025-01-15 10:00:00 #3", "2025-01-15 10:00:00 #4",
-                                        "2025-01-15 10:00:00 #5", "2025-01-15 10:00:00 #6",
-                                        "2025-01-15 10:30:00 #9"}));
 }
 
 } // namespace
