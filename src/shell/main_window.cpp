@@ -6,6 +6,7 @@
 #include "core/schedule_builder.h"
 #include "shell/about_box.h"
 #include "shell/atomic_clock_page.h"
+#include "shell/bell_list_tips.h"
 #include "shell/message_boxes.h"
 #include "shell/web_addresses.h"
 #include "shell/window_placement.h"
@@ -188,6 +189,7 @@ void TfrmMain::FormCreate() {
         });
 
     LoadList();
+    new BellListTips(grAlarms, ctx_.tables, scheduleClock_);
     BuildSchedule(ctx_.tables, scheduleClock_);
     LoadEvents();
     createTray();
