@@ -170,6 +170,7 @@ void TfrmMain::FormCreate() {
     log_.LogVersion();
     notices_.attachLog(log_);
     trigger_.setLog(&log_);
+    watchForSleepAndClockSteps();
     if (!eventLog_.open(ctx_.appDir + EventLogFileName)) {
         messages_.warning(EventLogWarning);
     }

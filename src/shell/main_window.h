@@ -8,6 +8,7 @@
 #include "shell/editor_launcher.h"
 #include "shell/log_writer.h"
 #include "shell/shell_context.h"
+#include "shell/sleep_watch.h"
 #include "shell/startup_notices.h"
 #include "sound/audio_interfaces.h"
 #include "sound/bell_player.h"
@@ -130,6 +131,8 @@ private:
     void hideToTray();
     void showRestored();
     void armPreciseCheck();
+    // Runs a check at once after a resume from suspend or a step of the clock (logged).
+    void watchForSleepAndClockSteps();
     void showStartupMessages();
     void markTrayForStartupMessages();
 
@@ -165,6 +168,7 @@ private:
     EventLogFile eventLog_;
     std::unique_ptr<sound::BellPlayer> player_;
     BellTrigger trigger_;
+    SleepWatch* sleepWatch_ = nullptr;
     int scalarm_ = 0;
 
     // Navigation, pages and grids.
