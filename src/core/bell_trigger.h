@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bell_ringer.h"
 #include "clock.h"
 #include "log_sink.h"
 #include "overdue_bells.h"
@@ -9,25 +10,18 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tintora {
 
-// What the trigger needs of the main window: the stop display, the status line, the player and
-// the schedule grid.
-class TriggerView {
+// Hears what the trigger shows: the status line and the schedule after each rebuild.
+class TriggerListener {
 public:
-    virtual ~TriggerView() = default;
-    // A bell is sounding (the stop control is visible); the status line is then left alone.
-    virtual bool bellActive() const = 0;
-    virtual void showStatus(const std::string& text) = 0;
-    // Shows the stop display and hands bell `bellNumber` to the player.
-    virtual void handOver(std::int32_t bellNumber) = 0;
-    // The hand-over threw; the trigger goes on with the next due entry.
-    virtual void handOverFailed(std::int32_t bellNumber, const std::string& reason) = 0;
-    // The schedule was rebuilt; the grid is refilled from it.
+    virtual ~TriggerListener() = default;
+    // Written each check while no rung bell is active.
+    virtual void statusLineChanged(const std::string& text) = 0;
+    // The schedule was rebuilt after a firing.
     virtual void scheduleRebuilt() = 0;
-    // Bell `bellNumber` falls due within a few seconds: load its sound so it starts at once.
-    virtual void prepare(std::int32_t bellNumber) = 0;
 };
 
 // The clock every schedule build reads. Until the trigger's first check it is the wall clock;
@@ -62,17 +56,19 @@ public:
     static constexpr std::int64_t PrepareAheadMillis = 5000;
 
     BellTrigger(BellTables& tables, const Clock& wall, ScheduleClock& scheduleClock,
-                TriggerView& view, bool monthFirst);
+                BellRinger& ringer, LogSink& log, bool monthFirst);
 
-    // One check at the wall clock's NOW: fire the due entries (at most six, in schedule order,
+    // `listener` must outlive the trigger or be removed first.
+    void addListener(TriggerListener& listener);
+    void removeListener(TriggerListener& listener);
+
+    // One check at the wall clock's NOW: ring the due entries (at most six, in schedule order,
     // none overdue beyond the limit), log the others as missed, then rebuild the schedule from
     // just after NOW, whatever the clock reads by then; otherwise refresh the status line.
-    // A hand-over that throws does not stop the remaining due entries. When the first entry is
-    // due within PrepareAheadMillis, its sound is prepared once.
+    // A ring that throws is logged and does not stop the remaining due entries. When the first
+    // entry is due within PrepareAheadMillis, its sound is prepared once.
     void tick();
 
-    // Where "Missed scheduled event" lines go; none until set.
-    void setLog(LogSink* log) { log_ = log; }
     // Entries overdue by more than this are missed instead of ringing; 0 rings them (six at
     // most at once) however late.
     void setMissedBellLimit(std::int64_t seconds) { policy_.limitMillis = seconds * 1000; }
@@ -84,6 +80,8 @@ public:
 private:
     bool due(int index, std::int64_t nowMillis) const;
     void prepareNext(std::int64_t nowMillis);
+    void showStatus(const std::string& text);
+    RingingBell bell(std::int32_t number) const;
     // How far the wall clock moved since the last check because the zone's offset changed.
     std::int64_t zoneShiftSinceLastCheck();
     void logMissed(std::int32_t bell, const std::string& reason);
@@ -91,9 +89,10 @@ private:
     BellTables& tables_;
     const Clock& wall_;
     ScheduleClock& scheduleClock_;
-    TriggerView& view_;
+    BellRinger& ringer_;
+    LogSink& log_;
+    std::vector<TriggerListener*> listeners_;
     bool monthFirst_;
-    LogSink* log_ = nullptr;
     OverduePolicy policy_{MaxFiringsPerTick};
     std::optional<std::int64_t> lastZoneOffset_;
     std::optional<std::pair<std::int32_t, std::int64_t>> prepared_; // bell and moment

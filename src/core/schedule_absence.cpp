@@ -20,7 +20,7 @@ std::string momentText(Moment moment) {
 }
 
 // The bell's next moment at `at` under `filter`, or NeverMoment.
-Moment nextMoment(AlRec bell, const BellTimeFilter& filter, const BuildMoment& at) {
+Moment nextMoment(const AlRec& bell, const BellTimeFilter& filter, const BuildMoment& at) {
     BellCursor cursor;
     StartCursor(bell, at, cursor);
     NextOccurrence(bell, filter, at, cursor);
@@ -53,35 +53,28 @@ std::string exceptionName(const ExRec& ex, const std::string& unnamed) {
 // The exceptions that cover the bell's coming moments, in the order they are first met.
 std::vector<std::string> coveringExceptions(const BellTables& tables, const AlRec& bell,
                                             const BuildMoment& at) {
-    AlRec working = bell;
     const ExList none;
-    const BellTimeFilter everything(none, none);
+    const BellTimeFilter everything(none);
     BellCursor cursor;
-    StartCursor(working, at, cursor);
+    StartCursor(bell, at, cursor);
     std::vector<std::string> names;
-    const auto note = [&names](const std::string& name) {
-        if (std::find(names.begin(), names.end(), name) == names.end()) {
-            names.push_back(name);
-        }
-    };
+    const ExList& list = tables.gExList;
+    const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max(list.ExCnt, 0)),
+                                             list.ExEntry.empty() ? 0 : list.ExEntry.size() - 1);
     for (int n = 0; n < CandidatesLooked; ++n) {
-        NextOccurrence(working, everything, at, cursor);
+        NextOccurrence(bell, everything, at, cursor);
         if (cursor.NextTime >= NeverMoment) {
             break;
         }
-        const auto check = [&](const ExList& list, const std::string& prefix) {
-            const auto count =
-                std::min<std::size_t>(static_cast<std::size_t>(std::max(list.ExCnt, 0)),
-                                      list.ExEntry.empty() ? 0 : list.ExEntry.size() - 1);
-            for (std::size_t j = 1; j <= count; ++j) {
-                if (ExceptionCovers(list.ExEntry[j], cursor.NextTime)) {
-                    note(exceptionName(list.ExEntry[j], prefix + std::to_string(j)));
-                }
+        for (std::size_t j = 1; j <= count; ++j) {
+            const std::string name =
+                exceptionName(list.ExEntry[j], "exception " + std::to_string(j));
+            if (ExceptionCovers(list.ExEntry[j], cursor.NextTime) &&
+                std::find(names.begin(), names.end(), name) == names.end()) {
+                names.push_back(name);
             }
-        };
-        check(tables.gExList, "exception ");
-        check(bell.exlist, "its own exception ");
-        AdvanceCursor(working, cursor);
+        }
+        AdvanceCursor(bell, cursor);
     }
     return names;
 }
@@ -112,10 +105,10 @@ std::optional<std::string> WhyNotScheduled(const BellTables& tables, std::int32_
     }
     const BuildMoment at = BuildMomentOf(now);
     const ExList none;
-    if (nextMoment(record, BellTimeFilter(none, none), at) >= NeverMoment) {
+    if (nextMoment(record, BellTimeFilter(none), at) >= NeverMoment) {
         return endedText(record.tm);
     }
-    const Moment next = nextMoment(record, BellTimeFilter(tables.gExList, record.exlist), at);
+    const Moment next = nextMoment(record, BellTimeFilter(tables.gExList), at);
     if (next >= NeverMoment) {
         const auto names = coveringExceptions(tables, record, at);
         return "Every moment it could ring falls inside an exception: " +

@@ -3,7 +3,6 @@
 #include "core/schedule_builder.h"
 #include "core/schedule_test_support.h"
 #include "support/fake_clock.h"
-#include "support/recording_log.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,32 +13,41 @@
 namespace tintora::test {
 namespace {
 
-class RecordingTriggerView final : public TriggerView {
+// Records what reaches the ringer and what the trigger shows its listeners.
+class RecordingRinger final : public BellRinger, public TriggerListener, public LogSink {
 public:
-    bool bellActive() const override { return active; }
-    void showStatus(const std::string& text) override { status.push_back(text); }
-    void handOver(std::int32_t bellNumber) override {
-        handedOver.push_back(bellNumber);
-        if (duringHandOver) {
-            duringHandOver(bellNumber);
+    void prepare(const RingingBell& bell, TDateTime moment) override {
+        prepared.push_back(bell.number);
+        preparedMoments.push_back(moment);
+    }
+    void ring(const RingingBell& bell) override {
+        rung.push_back(bell.number);
+        rungFiles.push_back(bell.sound.wavfile);
+        if (duringRing) {
+            duringRing(bell.number);
         }
-        if (bellNumber == failingBell) {
+        if (bell.number == failingBell) {
             throw std::runtime_error("device busy");
         }
     }
-    void handOverFailed(std::int32_t bellNumber, const std::string& reason) override {
-        failures.push_back(std::to_string(bellNumber) + ": " + reason);
-    }
+    void stop() override {}
+    bool bellActive() const override { return active; }
+    void addListener(RingerListener&) override {}
+    void removeListener(RingerListener&) override {}
+
+    void statusLineChanged(const std::string& text) override { status.push_back(text); }
     void scheduleRebuilt() override { ++rebuilds; }
-    void prepare(std::int32_t bellNumber) override { prepared.push_back(bellNumber); }
+    void WriteLog(const std::string& text) override { log.push_back(text); }
 
     bool active = false;
     int failingBell = 0;
-    std::function<void(std::int32_t)> duringHandOver;
+    std::function<void(std::int32_t)> duringRing;
     std::vector<std::string> status;
-    std::vector<std::int32_t> handedOver;
-    std::vector<std::string> failures;
+    std::vector<std::int32_t> rung;
+    std::vector<std::string> rungFiles;
+    std::vector<std::string> log;
     std::vector<std::int32_t> prepared;
+    std::vector<TDateTime> preparedMoments;
     int rebuilds = 0;
 };
 
@@ -55,10 +63,9 @@ protected:
     FakeClock clock;
     ScheduleClock scheduleClock{clock};
     BellTables tables;
-    RecordingTriggerView view;
-    BellTrigger trigger{tables, clock, scheduleClock, view, true};
-    LogLines log;
-    void SetUp() override { trigger.setLog(&log); }
+    RecordingRinger view;
+    BellTrigger trigger{tables, clock, scheduleClock, view, view, true};
+    BellTriggerTest() { trigger.addListener(view); }
 };
 
 // Daily bells named "B1".. at the given times of day.
@@ -78,17 +85,17 @@ TEST_F(BellTriggerTest, FiresAtTheMomentNeverBefore) {
 
     clock.set(fromMillis(toMillis(eight) - 1));
     trigger.tick();
-    EXPECT_TRUE(view.handedOver.empty());
+    EXPECT_TRUE(view.rung.empty());
     EXPECT_EQ(*trigger.millisUntilFirstDue(), 1);
 
     clock.set(eight);
     trigger.tick();
-    EXPECT_EQ(view.handedOver, std::vector<std::int32_t>{1});
+    EXPECT_EQ(view.rung, std::vector<std::int32_t>{1});
     EXPECT_EQ(view.rebuilds, 1);
     // Fired on its exact millisecond: the rebuild starts after it, so it does not come back.
     EXPECT_EQ(iso(firstEntry()), "2025-01-16 08:00:00");
     trigger.tick();
-    EXPECT_EQ(view.handedOver.size(), 1u);
+    EXPECT_EQ(view.rung.size(), 1u);
 }
 
 TEST_F(BellTriggerTest, EveryScheduleBuildAfterAFiringStartsAfterTheFiredMoment) {
@@ -104,12 +111,16 @@ TEST_F(BellTriggerTest, EveryScheduleBuildAfterAFiringStartsAfterTheFiredMoment)
 
 TEST_F(BellTriggerTest, EqualMomentsFireInBellOrderInOneTick) {
     setNow(at(2025, 1, 15, 7));
-    setBells({daily(1, encodeDate(2025, 1, 1), encodeTime(9, 0, 0)),
-              daily(1, encodeDate(2025, 1, 1), encodeTime(8, 0, 0)),
-              daily(1, encodeDate(2025, 1, 1), encodeTime(8, 0, 0))});
+    AlRec second = daily(1, encodeDate(2025, 1, 1), encodeTime(8, 0, 0));
+    second.mu.wavfile = "/sounds/second.wav";
+    AlRec third = second;
+    third.mu.wavfile = "/sounds/third.mp3";
+    setBells({daily(1, encodeDate(2025, 1, 1), encodeTime(9, 0, 0)), second, third});
     setNow(at(2025, 1, 15, 8), 400);
     trigger.tick();
-    EXPECT_EQ(view.handedOver, (std::vector<std::int32_t>{2, 3}));
+    EXPECT_EQ(view.rung, (std::vector<std::int32_t>{2, 3}));
+    EXPECT_EQ(view.rungFiles,
+              (std::vector<std::string>{"/sounds/second.wav", "/sounds/third.mp3"}));
     EXPECT_EQ(iso(firstEntry()), "2025-01-15 09:00:00");
 }
 
@@ -135,24 +146,23 @@ TEST_F(BellTriggerTest, OverdueBellsBeyondSixOrBeyondTheLimitAreLoggedAsMissed) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        view.handedOver.clear();
-        log.lines.clear();
+        view.rung.clear();
+        view.log.clear();
         setNow(at(2025, 1, 15, 7));
         tables = tablesWith(namedBells(
             {encodeTime(8, 0, 0), encodeTime(8, 0, 20), encodeTime(8, 0, 40), encodeTime(8, 0, 50),
              encodeTime(8, 0, 59), encodeTime(8, 1, 0), encodeTime(8, 5, 0)}));
         ScheduleClock fresh(clock);
         BuildSchedule(tables, fresh);
-        BellTrigger t(tables, clock, fresh, view, true);
-        t.setLog(&log);
+        BellTrigger t(tables, clock, fresh, view, view, true);
         t.setMissedBellLimit(c.limitSeconds);
         setNow(at(2025, 1, 15, 8, 6)); // back from stand-by
         t.tick();
-        EXPECT_EQ(view.handedOver, c.rung);
-        EXPECT_EQ(log.lines, c.logged);
+        EXPECT_EQ(view.rung, c.rung);
+        EXPECT_EQ(view.log, c.logged);
         EXPECT_EQ(iso(firstEntry()), "2025-01-16 08:00:00");
         t.tick();
-        EXPECT_EQ(view.handedOver, c.rung);
+        EXPECT_EQ(view.rung, c.rung);
     }
 }
 
@@ -167,7 +177,7 @@ TEST_F(BellTriggerTest, BellsDueDuringASlowHandOverRingAtTheNextCheck) {
     tables = tablesWith(bells);
     BuildSchedule(tables, scheduleClock);
     std::vector<std::int64_t> lateness;
-    view.duringHandOver = [&](std::int32_t bell) {
+    view.duringRing = [&](std::int32_t bell) {
         lateness.push_back(toMillis(clock.now()) - toMillis(at(2025, 1, 15, 8, 0, bell - 1)));
         if (bell == 1) {
             clock.set(fromMillis(toMillis(clock.now()) + 1500)); // the stall
@@ -178,8 +188,8 @@ TEST_F(BellTriggerTest, BellsDueDuringASlowHandOverRingAtTheNextCheck) {
         trigger.tick();
         clock.set(fromMillis(toMillis(clock.now()) + 1000));
     }
-    EXPECT_EQ(view.handedOver, (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(view.rung, (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
+    EXPECT_TRUE(view.log.empty());
     const std::int64_t worst = *std::max_element(lateness.begin(), lateness.end());
     RecordProperty("worst_lateness_ms", static_cast<int>(worst));
     std::printf("worst lateness after a 1.5 s hand-over: %lld ms\n", static_cast<long long>(worst));
@@ -194,7 +204,7 @@ TEST_F(BellTriggerTest, AChangeBetweenChecksKeepsABellThatFellDueMeanwhile) {
     BuildSchedule(tables, scheduleClock); // a bell switched on or edited
     setNow(at(2025, 1, 15, 8), 500);
     trigger.tick();
-    EXPECT_EQ(view.handedOver, std::vector<std::int32_t>{1});
+    EXPECT_EQ(view.rung, std::vector<std::int32_t>{1});
 }
 
 TEST_F(BellTriggerTest, AFailingHandOverDoesNotStopTheOthers) {
@@ -204,10 +214,10 @@ TEST_F(BellTriggerTest, AFailingHandOverDoesNotStopTheOthers) {
     view.failingBell = 1;
     setNow(at(2025, 1, 15, 8));
     trigger.tick();
-    EXPECT_EQ(view.handedOver, (std::vector<std::int32_t>{1, 2}));
-    EXPECT_EQ(view.failures, std::vector<std::string>{"1: device busy"});
-    EXPECT_EQ(log.lines, std::vector<std::string>{
-                             "Missed scheduled event - bell: sound failure: device busy"});
+    EXPECT_EQ(view.rung, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(view.log, (std::vector<std::string>{
+                            "Error playing sound: device busy",
+                            "Missed scheduled event - bell: sound failure: device busy"}));
     EXPECT_EQ(view.rebuilds, 1);
 }
 
@@ -253,6 +263,7 @@ TEST_F(BellTriggerTest, TheNextSoundIsPreparedOnceAFewSecondsAhead) {
     trigger.tick();
     trigger.tick();
     EXPECT_EQ(view.prepared, std::vector<std::int32_t>{1});
+    EXPECT_EQ(view.preparedMoments, std::vector<TDateTime>{firstEntry()});
     setNow(at(2025, 1, 15, 8));
     trigger.tick(); // fires bell 1; bell 2 is 4 s ahead
     EXPECT_EQ(view.prepared, (std::vector<std::int32_t>{1, 2}));

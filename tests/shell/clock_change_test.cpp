@@ -11,19 +11,19 @@
 namespace tintora::test {
 namespace {
 
-// Records each hand-over as "HH:MM:SS #bell" in local wall time.
-class HandOverLog final : public TriggerView {
+// Records each bell rung as "yyyy-mm-dd hh:nn:ss #bell" in local wall time.
+class RingLog final : public BellRinger {
 public:
-    explicit HandOverLog(const Clock& clock)
+    explicit RingLog(const Clock& clock)
         : clock_(clock) {}
-    bool bellActive() const override { return false; }
-    void showStatus(const std::string&) override {}
-    void handOver(std::int32_t bellNumber) override {
-        rung.push_back(iso(clock_.now()) + " #" + std::to_string(bellNumber));
+    void prepare(const RingingBell&, TDateTime) override {}
+    void ring(const RingingBell& bell) override {
+        rung.push_back(iso(clock_.now()) + " #" + std::to_string(bell.number));
     }
-    void handOverFailed(std::int32_t, const std::string&) override {}
-    void scheduleRebuilt() override {}
-    void prepare(std::int32_t) override {}
+    void stop() override {}
+    bool bellActive() const override { return false; }
+    void addListener(RingerListener&) override {}
+    void removeListener(RingerListener&) override {}
 
     std::vector<std::string> rung;
 
@@ -51,8 +51,9 @@ protected:
     ZonedFakeClock clock;
     ScheduleClock scheduleClock{clock};
     BellTables tables;
-    HandOverLog log{clock};
-    BellTrigger trigger{tables, clock, scheduleClock, log, true};
+    RingLog log{clock};
+    LogLines lines;
+    BellTrigger trigger{tables, clock, scheduleClock, log, lines, true};
 };
 
 TEST_F(ClockChangeTest, ABellInTheSkippedSpringHourRingsOnceWhenTheClockJumpsPastIt) {
@@ -118,9 +119,8 @@ TEST_F(ClockChangeTest, AClockSetForwardLogsTheOverdueBellsAsMissed) {
         bells.push_back(daily(1, encodeDate(2025, 1, 1), encodeTime(10, 30, 0)));
         start(at(2025, 1, 15, 9, 0), bells);
         ScheduleClock fresh(clock);
-        BellTrigger t(tables, clock, fresh, log, true);
-        LogLines lines;
-        t.setLog(&lines);
+        lines.lines.clear();
+        BellTrigger t(tables, clock, fresh, log, lines, true);
         t.setMissedBellLimit(c.limitSeconds);
         log.rung.clear();
         t.tick();
