@@ -178,6 +178,7 @@ void TfrmMain::FormCreate() {
     log_.StartLogging();
     log_.LogVersion();
     notices_.attachLog(log_);
+    trigger_.setMissedBellLimit(ctx_.settings.MissedBellLimit);
     watchForSleepAndClockSteps();
     OpenEventLog(eventLog_, ctx_.appDir, messages_);
     const std::string autostartProblem =
