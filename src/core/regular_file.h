@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reads a whole file only when it is a regular file of bounded size, never blocking on it.
+// Reads a whole file only when it is a regular file within a size limit, and says why not.
 #pragma once
 
 #include <cstdint>
@@ -22,9 +22,8 @@ struct RegularFileRead {
     std::string problem; // for the user and the log; empty when read
 };
 
-// Reads the file at `path` whole. Anything but a regular file is refused by its type before it
-// is opened, and the file is opened without blocking, so a pipe cannot hang the caller. A file
-// above `maxBytes` is refused. `label` starts the problem text ("Bell file").
+// Reads the file at `path` whole (readWholeFile: never blocking, the type checked before it is
+// opened). `label` starts the problem text ("Bell file").
 RegularFileRead ReadRegularFile(const std::string& path, std::uint64_t maxBytes,
                                 const std::string& label);
 

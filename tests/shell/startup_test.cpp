@@ -2,6 +2,7 @@
 #include "main_window_fixture.h"
 
 #include <QSystemTrayIcon>
+#include <sys/stat.h>
 
 namespace tintora::test {
 namespace {
@@ -78,6 +79,20 @@ TEST_F(MainWindowTest, ABellFileReadWithWarningsKeepsItsOriginalBeforeItIsRewrit
     window.grAlarmsCheckClick(1, true); // rewrites the file from what was read
     EXPECT_EQ(readFile(bellFile()).find("banana"), std::string::npos);
     EXPECT_EQ(readFile(bellFile() + ".bad"), damaged);
+}
+
+TEST_F(MainWindowTest, ABellFileThatIsNotAFileIsRefusedAtOnceWithAMessage) {
+    std::filesystem::create_directories(appDir());
+    ASSERT_EQ(::mkfifo(bellFile().c_str(), 0600), 0); // an ordinary open would wait for ever
+    TfrmMain& window = start();
+    EXPECT_EQ(program->context().tables.AlarmCount, 0);
+    const std::string message =
+        "Bell file " + bellFile() + " is a named pipe, not a file: it was not read.";
+    EXPECT_NE(logText().find("Message: Start-up message: " + message), std::string::npos);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.warnings.empty(); }, 5000));
+    EXPECT_EQ(messages.warnings, std::vector<std::string>{message});
+    EXPECT_FALSE(std::filesystem::exists(bellFile() + ".bad"));
+    (void)window;
 }
 
 TEST_F(MainWindowTest, AHiddenStartKeepsStartupMessagesForTheFirstRealShow) {
