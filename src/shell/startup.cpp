@@ -94,10 +94,11 @@ Program::Program(const StartupInputs& inputs, const MainWindowServices& services
     for (const std::string& text : bellFileMessages.texts) {
         window_->addStartupMessage(text);
     }
-    for (const std::string& problem : {userRegistry_.problem(), bellFileProblem_}) {
-        if (!problem.empty()) {
-            window_->log().WriteLog(problem);
-        }
+    if (!userRegistry_.problem().empty()) {
+        window_->addStartupMessage(userRegistry_.problem());
+    }
+    if (!bellFileProblem_.empty()) {
+        window_->log().WriteLog(bellFileProblem_);
     }
     if (!soundsProblem.empty()) {
         window_->log().WriteLog("Bell sounds not copied to " + context_.appDir +

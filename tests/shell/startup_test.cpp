@@ -95,6 +95,20 @@ TEST_F(MainWindowTest, ABellFileThatIsNotAFileIsRefusedAtOnceWithAMessage) {
     (void)window;
 }
 
+TEST_F(MainWindowTest, ASettingsFileAboveOneMegabyteIsSetAsideWithAMessage) {
+    writeBells({});
+    std::filesystem::create_directories(std::filesystem::path(userRegistry()).parent_path());
+    writeFile(userRegistry(), "Windows Registry Editor Version 5.00\n\n"
+                              "[HKEY_CURRENT_USER\\SOFTWARE\\Tintora]\n\"x\"=\"" +
+                                  std::string(2 * 1024 * 1024, 'x') + "\"\n");
+    start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.warnings.empty(); }, 5000));
+    EXPECT_NE(messages.warnings.front().find("is damaged (larger than 1 MB)"), std::string::npos)
+        << messages.warnings.front();
+    EXPECT_TRUE(std::filesystem::exists(userRegistry() + ".bad"));
+    EXPECT_LT(std::filesystem::file_size(userRegistry()), 4096u); // the defaults, saved anew
+}
+
 TEST_F(MainWindowTest, AHiddenStartKeepsStartupMessagesForTheFirstRealShow) {
     writeBells({daily(1, encodeDate(2025, 1, 1), encodeTime(8, 0, 0))});
     std::string damaged = readFile(bellFile());
