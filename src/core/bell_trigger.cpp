@@ -52,7 +52,8 @@ void BellTrigger::showStatus(const std::string& text) {
 }
 
 RingingBell BellTrigger::bell(std::int32_t number) const {
-    return {number, tables_.Alarms[static_cast<std::size_t>(number)].mu};
+    const AlRec& record = tables_.Alarms[static_cast<std::size_t>(number)];
+    return {number, record.mu, record.alname};
 }
 
 bool BellTrigger::due(int index, std::int64_t nowMillis) const {

@@ -344,7 +344,8 @@ void TfrmMain::TestBellClick() {
     if (n < 1 || n > ctx_.tables.AlarmCount) {
         return;
     }
-    player_->testBell({n, ctx_.tables.Alarms[static_cast<std::size_t>(n)].mu});
+    const AlRec& bell = ctx_.tables.Alarms[static_cast<std::size_t>(n)];
+    player_->testBell({n, bell.mu, bell.alname});
 }
 
 void TfrmMain::MediaPlayer1StopClick() {
