@@ -73,7 +73,12 @@ public:
 
     void ring(const RingingBell& bell) {
         bell_ = bell.number;
-        missedName_ = bell.name;
+        // Only a stored bell is a scheduled event that can be missed.
+        if (!bell.name.empty()) {
+            missedName_ = bell.name;
+        } else {
+            missedName_.reset();
+        }
         setCaption(StopCaption);
         setStopControl(true, stopEnabled_);
         try {
