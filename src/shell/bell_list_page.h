@@ -21,6 +21,7 @@ public:
     void fill(const BellTables& tables);
     // The selected bell's number (1-based); 0 when no row is selected.
     int selectedBell() const;
+    QTableWidget* grid() const { return grAlarms; }
 
     // A bell's box was ticked or cleared.
     std::function<void(int bell, bool on)> bellSwitched;

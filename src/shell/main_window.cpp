@@ -3,6 +3,7 @@
 #include "shell/about_box.h"
 #include "shell/atomic_clock_page.h"
 #include "shell/bell_list_page.h"
+#include "shell/bell_list_tips.h"
 #include "shell/message_boxes.h"
 #include "shell/schedule_page.h"
 #include "shell/stop_bar.h"
@@ -42,7 +43,9 @@ MainWindow::MainWindow(ShellContext& context, const MainWindowServices& services
     , editors_(services.editors)
     , clockSetter_(services.clockSetter)
     , ownMessages_(services.messages ? nullptr : std::make_unique<MessageBoxes>(this))
-    , messages_(services.messages ? *services.messages : *ownMessages_)
+    , recordedMessages_(services.messages)
+    , notices_(services.messages ? *services.messages : *ownMessages_)
+    , messages_(notices_)
     , log_(log)
     , player_(services.createPlayer(log_))
     , trigger_(context.tables, services.clock, scheduleClock_, *player_, log_, context.MonthFirst) {
@@ -74,6 +77,8 @@ MainWindow::MainWindow(ShellContext& context, const MainWindowServices& services
     }
 
     startUp();
+    notices_.finishStartup();
+    markTrayForStartupMessages();
 }
 
 MainWindow::~MainWindow() {
@@ -85,6 +90,9 @@ MainWindow::~MainWindow() {
 void MainWindow::startUp() {
     player_->addListener(*this);
     trigger_.addListener(*this);
+    notices_.attachLog(log_);
+    trigger_.setMissedBellLimit(ctx_.settings.MissedBellLimit);
+    watchForSleepAndClockSteps();
 
     applyPlacement();
     clockPage_->restoreAtStartup();
@@ -92,6 +100,7 @@ void MainWindow::startUp() {
     player_->applySettings(soundSettings());
 
     refreshBellList();
+    new BellListTips(bellList_->grid(), ctx_.tables, scheduleClock_);
     bells_.rebuildSchedule();
     refreshSchedule();
     bells_.addListener([this] { bellsChanged(); });
@@ -192,7 +201,8 @@ void MainWindow::testBell() {
     if (n < 1 || n > ctx_.tables.AlarmCount) {
         return;
     }
-    player_->testBell({n, ctx_.tables.Alarms[static_cast<std::size_t>(n)].mu});
+    const AlRec& bell = ctx_.tables.Alarms[static_cast<std::size_t>(n)];
+    player_->testBell({n, bell.mu, bell.alname});
 }
 
 sound::SoundSettings MainWindow::soundSettings() const {

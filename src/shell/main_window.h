@@ -9,6 +9,8 @@
 #include "shell/editor_launcher.h"
 #include "shell/log_writer.h"
 #include "shell/shell_context.h"
+#include "shell/sleep_watch.h"
+#include "shell/startup_notices.h"
 #include "sound/bell_player.h"
 
 #include <QMainWindow>
@@ -82,6 +84,9 @@ public:
 
     // Start-up without showing: the off-screen first show 100 ms after the loop starts.
     void startHidden();
+    // A message of start-up (the bell file's, say): logged now, shown without blocking when the
+    // window first shows on the screen; until then the tray icon is marked.
+    void addStartupMessage(const std::string& text);
 
     // The timers' jobs.
     void finishHiddenStart();
@@ -116,6 +121,10 @@ private:
     void hideToTray();
     void showRestored();
     void armPreciseCheck();
+    // Runs a check at once after a resume from suspend or a step of the clock (logged).
+    void watchForSleepAndClockSteps();
+    void showStartupMessages();
+    void markTrayForStartupMessages();
 
     // RingerListener
     void stopControlChanged(bool shown, bool enabled) override;
@@ -136,10 +145,13 @@ private:
     EditorLauncher& editors_;
     clock::ClockSetter& clockSetter_;
     std::unique_ptr<Messages> ownMessages_;
+    Messages* recordedMessages_; // the tests' recorder, or null for boxes
+    StartupNotices notices_;
     Messages& messages_;
     LogWriter& log_;
     std::unique_ptr<sound::BellPlayer> player_;
     BellTrigger trigger_;
+    SleepWatch* sleepWatch_ = nullptr;
 
     // Navigation and pages.
     QListWidget* InspectorBar1 = nullptr;

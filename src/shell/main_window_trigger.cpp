@@ -33,6 +33,7 @@ void MainWindow::checkBells() {
             window.armPreciseCheck();
         }
     } switchBackOn{*this};
+    sleepWatch_->check();
     trigger_.tick();
 }
 
