@@ -2,7 +2,7 @@
 // Notices the computer waking from suspend and the clock being set, so the bell checks re-arm.
 #pragma once
 
-#include "core/clock_jumps.h"
+#include "core/clock_jump_detector.h"
 
 #include <QDBusConnection>
 #include <QObject>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A sleep and a clock step told apart from ordinary time passing.
-#include "core/clock_jumps.h"
+#include "core/clock_jump_detector.h"
 
 #include <gtest/gtest.h>
 

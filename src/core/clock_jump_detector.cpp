@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tells a resume from suspend and a step of the real-time clock from the steady passing of time.
-#include "clock_jumps.h"
+#include "clock_jump_detector.h"
 
 #include <cstdlib>
 #include <ctime>
