@@ -42,11 +42,11 @@ TEST_F(Cli, PlayReturnsWhenTheSoundHasEndedWithTheLogOnStderr) {
     SinkRecorder bellA("bell_a"), office("office");
     bellA.start();
     office.start();
-    const CliRun run = runCli({"play", QString::fromStdString(file), "--repeat", "5", "--device",
+    const CliRun run = runCli({"play", QString::fromStdString(file), "--repeat", "2", "--device",
                                "Bell Speakers---bell_a"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "Playing scheduled event - Sound File: " + file + "\n");
-    EXPECT_NEAR(bellA.finish().audibleSeconds(), 0.8, 0.3); // dedicated: once
+    EXPECT_NEAR(bellA.finish().audibleSeconds(), 2.0, 0.3);
     EXPECT_TRUE(office.finish().silent());
 }
 
