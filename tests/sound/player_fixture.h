@@ -28,9 +28,10 @@ protected:
         player.applySettings(settings);
         player.ring({1, sound});
     }
-    void prepare(const SndRec& sound) {
+    // Prepared for a moment long past (no moment to keep), or for `moment`.
+    void prepare(const SndRec& sound, TDateTime moment = 0) {
         player.applySettings(settings);
-        player.prepare({1, sound}, 0);
+        player.prepare({1, sound}, moment);
     }
     void stop() {
         player.applySettings(settings);
