@@ -273,7 +273,9 @@ private:
         }
     }
 
+    // The decoded sound is let go as soon as it has played.
     void end() {
+        close();
         if (onEnded) {
             onEnded();
         }
