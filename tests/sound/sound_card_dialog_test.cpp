@@ -1,5 +1,5 @@
 #include "sound/dialog_placement.h"
-#include "sound/qt_audio_backend.h"
+#include "sound/engine_audio_backend.h"
 #include "sound/sound_card_dialog.h"
 #include "sound/sound_devices.h"
 
@@ -40,7 +40,7 @@ protected:
         return devices->findText(QString::fromStdString(name));
     }
 
-    std::unique_ptr<AudioBackend> backend = createQtAudioBackend();
+    std::unique_ptr<AudioBackend> backend = createEngineAudioBackend();
     QWidget mainWindow;
     SoundSettings settings;
     std::optional<SoundSettings> saved;
