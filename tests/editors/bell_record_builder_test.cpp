@@ -148,7 +148,7 @@ TEST(StoreBell, ANewBellFillsAnEmptySlotAfterTheLastBell) {
     tables.CurAlarm = 3;
     tables.NewAlarm = true;
     auto pages = NewBellPages(wizardToday());
-    pages.soundFile = "/srv/sounds/new.mp3";
+    pages.soundFile = test::existingSound("new.mp3");
     pages.startTime = encodeTime(14, 0, 0);
     pages.name = "New";
     finish(tables, pages);
@@ -165,7 +165,7 @@ TEST(StoreBell, ANewBellFillsAnEmptySlotAfterTheLastBell) {
     EXPECT_TRUE(bell.tm.AlMonthDays.empty());
     EXPECT_EQ(bell.tm.AlStartDate, wizardToday());
     EXPECT_EQ(bell.tm.AlTime, encodeTime(14, 0, 0));
-    EXPECT_EQ(bell.mu.wavfile, "/srv/sounds/new.mp3");
+    EXPECT_EQ(bell.mu.wavfile, test::existingSound("new.mp3"));
     EXPECT_EQ(bell.mu.wavtype, SndTypes::Once);
     EXPECT_EQ(tables.Alarms.size(), 4U); // grown to the old AlarmCount + 2
 }
@@ -175,7 +175,7 @@ TEST(StoreBell, TheFirstBellOfAnEmptyTableIsBellOne) {
     tables.NewAlarm = true;
     tables.CurAlarm = 1;
     auto pages = NewBellPages(wizardToday());
-    pages.soundFile = "/srv/sounds/a.wav";
+    pages.soundFile = test::existingSound("a.wav");
     pages.startTime = encodeTime(13, 0, 0);
     pages.name = "First";
     finish(tables, pages);
