@@ -50,7 +50,7 @@ int writeAll(int fd, std::string_view content) {
 int replaceFileAtomically(const std::string& path, std::string_view content,
                           std::optional<unsigned> newFileMode) {
     const std::string folder = folderOf(path);
-    std::string temp = folder + "/.tintora-XXXXXX";
+    std::string temp = folder + "/" + TemporaryFilePrefix + "XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         return errno;
