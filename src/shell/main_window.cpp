@@ -6,7 +6,9 @@
 #include "core/schedule_builder.h"
 #include "shell/about_box.h"
 #include "shell/atomic_clock_page.h"
+#include "shell/autostart.h"
 #include "shell/message_boxes.h"
+#include "shell/settings.h"
 #include "shell/web_addresses.h"
 #include "shell/window_placement.h"
 #include "sound/soundcard.h"
@@ -18,7 +20,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QScreen>
-#include <QSessionManager>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
@@ -64,6 +65,7 @@ TfrmMain::TfrmMain(ShellContext& context, const MainWindowServices& services)
     , opener_(services.opener)
     , editors_(services.editors)
     , clockSetter_(services.clockSetter)
+    , hookApplication_(services.hookApplication)
     , ownMessages_(services.messages ? nullptr : std::make_unique<MessageBoxes>(this))
     , messages_(services.messages ? *services.messages : *ownMessages_)
     , log_(logFolder(context.appDir), services.clock)
@@ -139,10 +141,6 @@ TfrmMain::TfrmMain(ShellContext& context, const MainWindowServices& services)
     });
     connect(grAlarms, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { grAlarmsRightClick(pos); });
-    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::commitDataRequest, this,
-                [this](QSessionManager& manager) { commitDataRequest(manager); });
-    }
 
     FormCreate();
 }
@@ -163,12 +161,17 @@ void TfrmMain::FormCreate() {
     log_.LogEnabled = true;
     log_.StartLogging();
     log_.LogVersion();
+    if (hookApplication_) {
+        hookApplication_(*this);
+    }
     if (!eventLog_.open(ctx_.appDir + EventLogFileName)) {
         messages_.warning(EventLogWarning);
     }
     const std::string autostartProblem =
         RegisterAutoStart(ctx_.autostart, ctx_.executablePath, ctx_.settings.AutoStart);
     (void)autostartProblem; // start-up goes on whatever the desktop's autostart folder allows
+    AutoStart1->setChecked(ctx_.settings.AutoStart &&
+                           !autostartDisabledByDesktop(ctx_.autostart.userEntry));
     applyPlacement();
     clockPage_ = new AtomicClockPage(
         AtomicClockControls{cboTimeServer, chkSynch, dtSynch, lblTime, Button1, StatusPanel2},
@@ -219,6 +222,7 @@ void TfrmMain::setEditorCommandsEnabled(bool haveBells) {
 
 void TfrmMain::LoadList() {
     setWindowTitle(QStringLiteral("Tintora"));
+    const int currentRow = std::max(0, grAlarms->currentRow());
     const QSignalBlocker block(grAlarms);
     const BellTables& tables = ctx_.tables;
     grAlarms->clearContents();
@@ -246,6 +250,12 @@ void TfrmMain::LoadList() {
         grAlarms->setItem(n - 1, 1, icon);
         grAlarms->setItem(n - 1, 2, textItem(bell.alname));
     }
+    keepCurrentRow(currentRow);
+}
+
+void TfrmMain::keepCurrentRow(int row) {
+    // The toolbar's commands act on the current row: there always is one while there are bells.
+    grAlarms->setCurrentCell(std::clamp(row, 0, ctx_.tables.AlarmCount - 1), 2);
 }
 
 void TfrmMain::LoadEvents() {
@@ -363,6 +373,9 @@ void TfrmMain::DeleteBellClick() {
     grAlarms->removeRow(n - 1);
     WriteBellFile(tables.BellFilePath, tables, messages_);
     LoadList();
+    if (tables.AlarmCount > 0) {
+        keepCurrentRow(n - 1); // the bell after the deleted one, or the new last
+    }
     BuildSchedule(tables, scheduleClock_);
     LoadEvents();
     armPreciseCheck();
@@ -404,6 +417,16 @@ void TfrmMain::SoundCardOptions1Click() {
 
 void TfrmMain::ViewLogFolder1Click() {
     opener_.openPath(QString::fromStdString(logFolder(ctx_.appDir)));
+}
+
+void TfrmMain::AutoStart1Click(bool on) {
+    ctx_.settings.AutoStart = on;
+    SaveSettings(ctx_.settings, *ctx_.userRegistry);
+    const std::string problem = SetAutoStart(ctx_.autostart, ctx_.executablePath, on);
+    if (!problem.empty()) {
+        AutoStart1->setChecked(!on);
+        messages_.warning("Start with the desktop could not be changed: " + problem);
+    }
 }
 
 void TfrmMain::OnlineSupport1Click() {

@@ -12,6 +12,7 @@
 #include "sound/bell_player.h"
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -22,7 +23,6 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QPushButton;
-class QSessionManager;
 class QStackedWidget;
 class QSystemTrayIcon;
 class QTableWidget;
@@ -33,6 +33,7 @@ class QToolButton;
 namespace tintora {
 
 class AtomicClockPage;
+class TfrmMain;
 
 // What the main window is built on; everything outlives the window.
 struct MainWindowServices {
@@ -43,6 +44,9 @@ struct MainWindowServices {
     clock::ClockSetter& clockSetter;
     // Null: message boxes over the main window.
     Messages* messages = nullptr;
+    // Connects the outside requests (second start, termination signals) to the window while it
+    // is being created, before anything in its creation can wait on the user.
+    std::function<void(TfrmMain&)> hookApplication = {};
 };
 
 // The program's one main window: bell list, schedule, atomic clock page, the bell trigger's
@@ -66,6 +70,8 @@ public:
     void HolidaysExceptions1Click();
     void SoundCardOptions1Click();
     void ViewLogFolder1Click();
+    // "Start with the desktop": the user's own switch for the autostart entry.
+    void AutoStart1Click(bool on);
     void OnlineSupport1Click();
     void Contents1Click();
     void About1Click();
@@ -80,8 +86,6 @@ public:
     void RestoreRequested();
     // The counterpart of WM_CLOSE to the application window: SIGTERM, SIGINT, SIGHUP.
     void CloseRequested();
-    // The session manager ends the session.
-    void QueryEndSession();
 
     // Start-up without showing: the off-screen first show 100 ms after the loop starts.
     void startHidden();
@@ -121,6 +125,7 @@ private:
     void applyPlacement();
     void setEditorCommandsEnabled(bool haveBells);
     int selectedBell() const;
+    void keepCurrentRow(int row);
     EditorHost editorHost();
     void recordCloseAndSave();
     void hideToTray();
@@ -142,7 +147,6 @@ private:
     void prepare(std::int32_t bellNumber) override;
 
     void MediaPlayer1StopClick();
-    void commitDataRequest(QSessionManager& manager);
 
     ShellContext& ctx_;
     const Clock& clock_;
@@ -151,6 +155,7 @@ private:
     DesktopOpener& opener_;
     EditorLauncher& editors_;
     clock::ClockSetter& clockSetter_;
+    std::function<void(TfrmMain&)> hookApplication_;
     std::unique_ptr<Messages> ownMessages_;
     Messages& messages_;
     LogWriter log_;
@@ -158,6 +163,9 @@ private:
     std::unique_ptr<sound::BellPlayer> player_;
     BellTrigger trigger_;
     int scalarm_ = 0;
+    // Shown on the screen at least once (the off-screen show of a hidden start does not count):
+    // until then the stored placement is the window's, whatever the platform reports.
+    bool shownOnScreen_ = false;
 
     // Navigation, pages and grids.
     QListWidget* InspectorBar1 = nullptr;
@@ -194,6 +202,7 @@ private:
     QAction* HolidaysExceptions1 = nullptr;
     QAction* SoundCardOptions1 = nullptr;
     QAction* ViewLogFolder1 = nullptr;
+    QAction* AutoStart1 = nullptr;
     QAction* OnlineSupport1 = nullptr;
     QAction* Contents1 = nullptr;
     QAction* About1 = nullptr;
