@@ -16,6 +16,10 @@ packages=(
     # test fixtures: private sound server, NTP server, display, sound files
     pulseaudio pulseaudio-utils sox libsox-fmt-mp3 chrony xvfb x11-utils openbox
     dbus-x11 at-spi2-core xdotool imagemagick trayer lame python3
+    # the user guide's HTML, built from docs/
+    python3-markdown
+    # the Debian package's checks: Debian's, freedesktop's and AppStream's validators
+    lintian desktop-file-utils appstream
 )
 
 missing=()
