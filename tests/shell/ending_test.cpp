@@ -93,11 +93,20 @@ QSessionManager& sessionManager() {
     return *manager;
 }
 
-// Runs the application's event loop until something quits it (at most a few seconds).
-void runLoopAfter(const std::function<void()>& action) {
+// Runs the application's event loop with `action` as its first event; true when the loop ended
+// by itself within a few seconds.
+bool runLoopAfter(const std::function<void()>& action) {
+    bool stuck = false;
     QTimer::singleShot(0, action);
-    QTimer::singleShot(5000, qApp, &QCoreApplication::quit);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&stuck] {
+        stuck = true;
+        QCoreApplication::exit(1);
+    });
+    guard.start(5000);
     QApplication::exec();
+    return !stuck;
 }
 
 TEST_F(EndingTest, ASessionSaveOrACancelledLogoutLeavesTheBellsRinging) {
@@ -133,17 +142,17 @@ TEST_F(EndingTest, TheSessionManagerIsToldNeverToRestartTheProgram) {
 TEST_F(EndingTest, TheEndOfTheSessionRecordsThePlacementAndEnds) {
     window().showMaximized();
     // What the session manager's "die" turns into: the application's quit event.
-    runLoopAfter([] {
+    EXPECT_TRUE(runLoopAfter([] {
         QEvent quit(QEvent::Quit);
         QCoreApplication::sendEvent(qApp, &quit);
-    });
+    }));
     EXPECT_FALSE(window().isVisible());
     EXPECT_EQ(saved().Status, 1);
 }
 
 TEST_F(EndingTest, ExitEndsWithoutTheCloseQuery) {
     window().showMaximized();
-    runLoopAfter([this] { window().Exit1Click(); });
+    EXPECT_TRUE(runLoopAfter([this] { window().Exit1Click(); }));
     EXPECT_EQ(saved().Status, 0); // only the bounds are Exit's to record
     EXPECT_EQ(program->context().ShownCount, 1);
 }
