@@ -2,7 +2,7 @@
 // Finds this program's leftover temporary files by name and age and removes them.
 #include "core/stale_temporaries.h"
 
-#include "core/atomic_replace.h"
+#include "core/files.h"
 
 #include <algorithm>
 #include <cctype>

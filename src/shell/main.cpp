@@ -8,7 +8,7 @@
 #include "shell/signal_bridge.h"
 #include "shell/single_instance.h"
 #include "shell/startup.h"
-#include "sound/qt_audio_backend.h"
+#include "sound/system_sound.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -39,12 +39,12 @@ int main(int argc, char** argv) {
     inputs.locale = userLocaleFormats(QLocale::system());
 
     SystemClock clock;
-    const std::unique_ptr<sound::AudioBackend> audio = sound::createQtAudioBackend();
     SystemDesktopOpener opener;
     const std::unique_ptr<EditorLauncher> editors = createProgramEditors();
     clock::SystemClockSetter clockSetter;
     std::unique_ptr<TerminationSignals> termination;
-    MainWindowServices services{clock, *audio, opener, *editors, clockSetter};
+    MainWindowServices services{clock, sound::createSystemBellPlayer, opener, *editors,
+                                clockSetter};
     services.hookApplication = [&instance, &termination](TfrmMain& window) {
         instance.setRestoreHandler([&window] { window.RestoreRequested(); });
         termination = std::make_unique<TerminationSignals>([&window] { window.CloseRequested(); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clock/clock_setter.h"
+#include "core/bell_book.h"
 #include "core/bell_trigger.h"
 #include "core/clock.h"
 #include "core/messages.h"
@@ -8,7 +9,6 @@
 #include "shell/editor_launcher.h"
 #include "shell/log_writer.h"
 #include "shell/shell_context.h"
-#include "sound/audio_interfaces.h"
 #include "sound/bell_player.h"
 
 #include <QMainWindow>
@@ -38,7 +38,8 @@ class TfrmMain;
 // What the main window is built on; everything outlives the window.
 struct MainWindowServices {
     const Clock& clock;
-    sound::AudioBackend& audio;
+    // Makes the bell player that logs to the window's log.
+    std::function<std::unique_ptr<sound::BellPlayer>(LogSink& log)> createPlayer;
     DesktopOpener& opener;
     EditorLauncher& editors;
     clock::ClockSetter& clockSetter;
@@ -51,7 +52,7 @@ struct MainWindowServices {
 
 // The program's one main window: bell list, schedule, atomic clock page, the bell trigger's
 // timers, the notification-area icon, hiding and ending.
-class TfrmMain final : public QMainWindow, private sound::BellDisplay, private TriggerView {
+class TfrmMain final : public QMainWindow, private RingerListener, private TriggerListener {
     Q_OBJECT
 public:
     TfrmMain(ShellContext& context, const MainWindowServices& services);
@@ -96,7 +97,7 @@ public:
     void Timer2Timer();
     void AlarmCheckTimer();
 
-    int scalarm() const { return scalarm_; }
+    int scalarm() const { return player_->currentBell(); }
     LogWriter& log() { return log_; }
     sound::BellPlayer& player() { return *player_; }
     const Clock& scheduleClock() const { return scheduleClock_; }
@@ -126,32 +127,28 @@ private:
     void setEditorCommandsEnabled(bool haveBells);
     int selectedBell() const;
     void keepCurrentRow(int row);
-    EditorHost editorHost();
+    void openBellWizard(const BellEdit& edit);
+    void bellsChanged();
     void recordCloseAndSave();
     void hideToTray();
     void showRestored();
     void armPreciseCheck();
 
-    // sound::BellDisplay
-    void setMediaPlayer1Buttons(sound::PlayerButtons buttons) override;
-    void setMediaPlayer1Visible(bool visible) override;
-    void setLabel12Left(int left) override;
-    void setLabel12Caption(const std::string& caption) override;
-    void setStatusPanel2(const std::string& text) override;
-    // TriggerView
-    bool bellActive() const override;
-    void showStatus(const std::string& text) override;
-    void handOver(std::int32_t bellNumber) override;
-    void handOverFailed(std::int32_t bellNumber, const std::string& reason) override;
+    // RingerListener
+    void stopControlChanged(bool shown, bool enabled) override;
+    void captionChanged(const std::string& caption) override;
+    void problemShown(const std::string& text) override;
+    // TriggerListener
+    void statusLineChanged(const std::string& text) override;
     void scheduleRebuilt() override;
-    void prepare(std::int32_t bellNumber) override;
+    sound::SoundSettings soundSettings() const;
 
     void MediaPlayer1StopClick();
 
     ShellContext& ctx_;
     const Clock& clock_;
     ScheduleClock scheduleClock_;
-    sound::AudioBackend& audio_;
+    BellBook bells_; // every change of bells and exceptions
     DesktopOpener& opener_;
     EditorLauncher& editors_;
     clock::ClockSetter& clockSetter_;
@@ -162,7 +159,6 @@ private:
     EventLogFile eventLog_;
     std::unique_ptr<sound::BellPlayer> player_;
     BellTrigger trigger_;
-    int scalarm_ = 0;
     // Shown on the screen at least once (the off-screen show of a hidden start does not count):
     // until then the stored placement is the window's, whatever the platform reports.
     bool shownOnScreen_ = false;
