@@ -7,13 +7,21 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace tintora {
 
 // A bell as the ringer needs it: its number in `Alarms` and its sound.
 struct RingingBell {
+    RingingBell() = default;
+    RingingBell(std::int32_t bellNumber, SndRec bellSound, std::string bellName = {})
+        : number(bellNumber)
+        , sound(std::move(bellSound))
+        , name(std::move(bellName)) {}
+
     std::int32_t number = 0; // 0: a sound that is no stored bell
     SndRec sound;
+    std::string name; // for the log line of a bell that does not sound
 };
 
 // Hears what the ringer shows while a bell sounds. Calls come on the ringer's thread, never from

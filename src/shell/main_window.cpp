@@ -5,6 +5,7 @@
 #include "shell/about_box.h"
 #include "shell/atomic_clock_page.h"
 #include "shell/autostart.h"
+#include "shell/bell_list_tips.h"
 #include "shell/message_boxes.h"
 #include "shell/settings.h"
 #include "shell/user_guide.h"
@@ -75,7 +76,9 @@ TfrmMain::TfrmMain(ShellContext& context, const MainWindowServices& services)
     , clockSetter_(services.clockSetter)
     , hookApplication_(services.hookApplication)
     , ownMessages_(services.messages ? nullptr : std::make_unique<MessageBoxes>(this))
-    , messages_(services.messages ? *services.messages : *ownMessages_)
+    , recordedMessages_(services.messages)
+    , notices_(services.messages ? *services.messages : *ownMessages_)
+    , messages_(notices_)
     , log_(logFolder(context.appDir), services.clock)
     , player_(services.createPlayer(log_))
     , trigger_(context.tables, services.clock, scheduleClock_, *player_, log_, context.MonthFirst) {
@@ -152,6 +155,8 @@ TfrmMain::TfrmMain(ShellContext& context, const MainWindowServices& services)
             [this](const QPoint& pos) { grAlarmsRightClick(pos); });
 
     FormCreate();
+    notices_.finishStartup();
+    markTrayForStartupMessages();
 }
 
 TfrmMain::~TfrmMain() {
@@ -173,6 +178,9 @@ void TfrmMain::FormCreate() {
     if (hookApplication_) {
         hookApplication_(*this);
     }
+    notices_.attachLog(log_);
+    trigger_.setMissedBellLimit(ctx_.settings.MissedBellLimit);
+    watchForSleepAndClockSteps();
     OpenEventLog(eventLog_, ctx_.appDir, messages_);
     const std::string autostartProblem =
         RegisterAutoStart(ctx_.autostart, ctx_.executablePath, ctx_.settings.AutoStart);
@@ -188,6 +196,7 @@ void TfrmMain::FormCreate() {
     player_->applySettings(soundSettings());
 
     LoadList();
+    new BellListTips(grAlarms, ctx_.tables, scheduleClock_);
     bells_.rebuildSchedule();
     LoadEvents();
     bells_.addListener([this] { bellsChanged(); });
@@ -345,7 +354,8 @@ void TfrmMain::TestBellClick() {
     if (n < 1 || n > ctx_.tables.AlarmCount) {
         return;
     }
-    player_->testBell({n, ctx_.tables.Alarms[static_cast<std::size_t>(n)].mu});
+    const AlRec& bell = ctx_.tables.Alarms[static_cast<std::size_t>(n)];
+    player_->testBell({n, bell.mu, bell.alname});
 }
 
 void TfrmMain::MediaPlayer1StopClick() {

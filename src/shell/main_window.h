@@ -9,6 +9,8 @@
 #include "shell/editor_launcher.h"
 #include "shell/log_writer.h"
 #include "shell/shell_context.h"
+#include "shell/sleep_watch.h"
+#include "shell/startup_notices.h"
 #include "sound/bell_player.h"
 
 #include <QMainWindow>
@@ -90,6 +92,9 @@ public:
 
     // Start-up without showing: the off-screen first show 100 ms after the loop starts.
     void startHidden();
+    // A message of start-up (the bell file's, say): logged now, shown without blocking when the
+    // window first shows on the screen; until then the tray icon is marked.
+    void addStartupMessage(const std::string& text);
 
     // The timers' handlers.
     void STFixTimer();
@@ -133,6 +138,10 @@ private:
     void hideToTray();
     void showRestored();
     void armPreciseCheck();
+    // Runs a check at once after a resume from suspend or a step of the clock (logged).
+    void watchForSleepAndClockSteps();
+    void showStartupMessages();
+    void markTrayForStartupMessages();
 
     // RingerListener
     void stopControlChanged(bool shown, bool enabled) override;
@@ -154,6 +163,8 @@ private:
     clock::ClockSetter& clockSetter_;
     std::function<void(TfrmMain&)> hookApplication_;
     std::unique_ptr<Messages> ownMessages_;
+    Messages* recordedMessages_; // the tests' recorder, or null for boxes
+    StartupNotices notices_;
     Messages& messages_;
     LogWriter log_;
     EventLogFile eventLog_;
@@ -162,6 +173,7 @@ private:
     // Shown on the screen at least once (the off-screen show of a hidden start does not count):
     // until then the stored placement is the window's, whatever the platform reports.
     bool shownOnScreen_ = false;
+    SleepWatch* sleepWatch_ = nullptr;
 
     // Navigation, pages and grids.
     QListWidget* InspectorBar1 = nullptr;

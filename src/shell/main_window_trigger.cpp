@@ -34,6 +34,7 @@ void TfrmMain::AlarmCheckTimer() {
             window.armPreciseCheck();
         }
     } switchBackOn{*this};
+    sleepWatch_->check();
     trigger_.tick();
 }
 
