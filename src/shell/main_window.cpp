@@ -4,8 +4,10 @@
 #include "core/moment_text.h"
 #include "shell/about_box.h"
 #include "shell/atomic_clock_page.h"
+#include "shell/autostart.h"
 #include "shell/bell_list_tips.h"
 #include "shell/message_boxes.h"
+#include "shell/settings.h"
 #include "shell/user_guide.h"
 #include "shell/web_addresses.h"
 #include "shell/window_placement.h"
@@ -18,7 +20,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QScreen>
-#include <QSessionManager>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
@@ -73,6 +74,7 @@ TfrmMain::TfrmMain(ShellContext& context, const MainWindowServices& services)
     , opener_(services.opener)
     , editors_(services.editors)
     , clockSetter_(services.clockSetter)
+    , hookApplication_(services.hookApplication)
     , ownMessages_(services.messages ? nullptr : std::make_unique<MessageBoxes>(this))
     , recordedMessages_(services.messages)
     , notices_(services.messages ? *services.messages : *ownMessages_)
@@ -151,10 +153,6 @@ TfrmMain::TfrmMain(ShellContext& context, const MainWindowServices& services)
     });
     connect(grAlarms, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { grAlarmsRightClick(pos); });
-    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::commitDataRequest, this,
-                [this](QSessionManager& manager) { commitDataRequest(manager); });
-    }
 
     FormCreate();
     notices_.finishStartup();
@@ -177,6 +175,9 @@ void TfrmMain::FormCreate() {
 
     log_.StartLogging();
     log_.LogVersion();
+    if (hookApplication_) {
+        hookApplication_(*this);
+    }
     notices_.attachLog(log_);
     trigger_.setMissedBellLimit(ctx_.settings.MissedBellLimit);
     watchForSleepAndClockSteps();
@@ -184,6 +185,8 @@ void TfrmMain::FormCreate() {
     const std::string autostartProblem =
         RegisterAutoStart(ctx_.autostart, ctx_.executablePath, ctx_.settings.AutoStart);
     (void)autostartProblem; // start-up goes on whatever the desktop's autostart folder allows
+    AutoStart1->setChecked(ctx_.settings.AutoStart &&
+                           !autostartDisabledByDesktop(ctx_.autostart.userEntry));
     applyPlacement();
     clockPage_ = new AtomicClockPage(
         AtomicClockControls{cboTimeServer, chkSynch, dtSynch, lblTime, Button1, StatusPanel2},
@@ -228,6 +231,7 @@ void TfrmMain::setEditorCommandsEnabled(bool haveBells) {
 
 void TfrmMain::LoadList() {
     setWindowTitle(QStringLiteral("Tintora"));
+    const int currentRow = std::max(0, grAlarms->currentRow());
     const QSignalBlocker block(grAlarms);
     const BellTables& tables = ctx_.tables;
     if (tables.AlarmCount == 0) {
@@ -253,6 +257,12 @@ void TfrmMain::LoadList() {
         gridItem(grAlarms, n - 1, 1)->setIcon(repeatIcon(bell.tm.AlEndType));
         gridItem(grAlarms, n - 1, 2)->setText(QString::fromStdString(bell.alname));
     }
+    keepCurrentRow(currentRow);
+}
+
+void TfrmMain::keepCurrentRow(int row) {
+    // The toolbar's commands act on the current row: there always is one while there are bells.
+    grAlarms->setCurrentCell(std::clamp(row, 0, ctx_.tables.AlarmCount - 1), 2);
 }
 
 void TfrmMain::LoadEvents() {
@@ -336,7 +346,7 @@ void TfrmMain::DeleteBellClick() {
     if (!messages_.confirm("Are you sure you want to delete this alarm?")) {
         return;
     }
-    bells_.remove(n, messages_);
+    bells_.remove(n, messages_); // the list keeps the row number, or the new last row
 }
 
 void TfrmMain::TestBellClick() {
@@ -369,6 +379,16 @@ void TfrmMain::SoundCardOptions1Click() {
 
 void TfrmMain::ViewLogFolder1Click() {
     opener_.openPath(QString::fromStdString(logFolder(ctx_.appDir)));
+}
+
+void TfrmMain::AutoStart1Click(bool on) {
+    ctx_.settings.AutoStart = on;
+    SaveSettings(ctx_.settings, *ctx_.userRegistry);
+    const std::string problem = SetAutoStart(ctx_.autostart, ctx_.executablePath, on);
+    if (!problem.empty()) {
+        AutoStart1->setChecked(!on);
+        messages_.warning("Start with the desktop could not be changed: " + problem);
+    }
 }
 
 void TfrmMain::OnlineSupport1Click() {

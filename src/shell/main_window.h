@@ -25,7 +25,6 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QPushButton;
-class QSessionManager;
 class QStackedWidget;
 class QSystemTrayIcon;
 class QTableWidget;
@@ -36,6 +35,7 @@ class QToolButton;
 namespace tintora {
 
 class AtomicClockPage;
+class TfrmMain;
 
 // What the main window is built on; everything outlives the window.
 struct MainWindowServices {
@@ -47,6 +47,9 @@ struct MainWindowServices {
     clock::ClockSetter& clockSetter;
     // Null: message boxes over the main window.
     Messages* messages = nullptr;
+    // Connects the outside requests (second start, termination signals) to the window while it
+    // is being created, before anything in its creation can wait on the user.
+    std::function<void(TfrmMain&)> hookApplication = {};
 };
 
 // The program's one main window: bell list, schedule, atomic clock page, the bell trigger's
@@ -70,6 +73,8 @@ public:
     void HolidaysExceptions1Click();
     void SoundCardOptions1Click();
     void ViewLogFolder1Click();
+    // "Start with the desktop": the user's own switch for the autostart entry.
+    void AutoStart1Click(bool on);
     void OnlineSupport1Click();
     void Contents1Click();
     void About1Click();
@@ -84,8 +89,6 @@ public:
     void RestoreRequested();
     // The counterpart of WM_CLOSE to the application window: SIGTERM, SIGINT, SIGHUP.
     void CloseRequested();
-    // The session manager ends the session.
-    void QueryEndSession();
 
     // Start-up without showing: the off-screen first show 100 ms after the loop starts.
     void startHidden();
@@ -128,6 +131,7 @@ private:
     void applyPlacement();
     void setEditorCommandsEnabled(bool haveBells);
     int selectedBell() const;
+    void keepCurrentRow(int row);
     void openBellWizard(const BellEdit& edit);
     void bellsChanged();
     void recordCloseAndSave();
@@ -149,7 +153,6 @@ private:
     sound::SoundSettings soundSettings() const;
 
     void MediaPlayer1StopClick();
-    void commitDataRequest(QSessionManager& manager);
 
     ShellContext& ctx_;
     const Clock& clock_;
@@ -158,6 +161,7 @@ private:
     DesktopOpener& opener_;
     EditorLauncher& editors_;
     clock::ClockSetter& clockSetter_;
+    std::function<void(TfrmMain&)> hookApplication_;
     std::unique_ptr<Messages> ownMessages_;
     Messages* recordedMessages_; // the tests' recorder, or null for boxes
     StartupNotices notices_;
@@ -166,6 +170,9 @@ private:
     EventLogFile eventLog_;
     std::unique_ptr<sound::BellPlayer> player_;
     BellTrigger trigger_;
+    // Shown on the screen at least once (the off-screen show of a hidden start does not count):
+    // until then the stored placement is the window's, whatever the platform reports.
+    bool shownOnScreen_ = false;
     SleepWatch* sleepWatch_ = nullptr;
 
     // Navigation, pages and grids.
@@ -203,6 +210,7 @@ private:
     QAction* HolidaysExceptions1 = nullptr;
     QAction* SoundCardOptions1 = nullptr;
     QAction* ViewLogFolder1 = nullptr;
+    QAction* AutoStart1 = nullptr;
     QAction* OnlineSupport1 = nullptr;
     QAction* Contents1 = nullptr;
     QAction* About1 = nullptr;
