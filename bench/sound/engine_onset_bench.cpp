@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Onset of the sound engine: from a bell's moment (or start request) to its first audible sample
-// at a null sink's monitor, for starts placed on a moment with the stream opened ahead, starts as
-// soon as possible, and the first start of the process; and the resident memory after 100 plays.
-// Runs against a private sound server (TINTORA_SOUND_SERVER: pulseaudio or pipewire).
+// Onset of a bell through the player on the sound engine: from a bell's moment (or the Test Bell
+// press) to its first audible sample at a null sink's monitor, for scheduled bells prepared ahead
+// as the trigger prepares them, Test Bell, and the first bell of the process; and the resident
+// memory after 100 bells. Runs against a private sound server (TINTORA_SOUND_SERVER: pulseaudio
+// or pipewire).
 #include "audio_sandbox.h"
-#include "sound/engine/decoded_sound.h"
-#include "sound/engine/sound_server.h"
-#include "sound/engine/sound_stream.h"
+#include "core/clock.h"
+#include "core/log_sink.h"
+#include "sound/bell_player.h"
+#include "sound/engine_audio_backend.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -27,6 +29,7 @@
 namespace {
 
 using namespace tintora::sound;
+using tintora::sound::BellPlayer;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
@@ -139,39 +142,39 @@ long residentKiB() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-std::shared_ptr<const DecodedSound> decode(const std::string& path) {
-    DecodeResult result = decodeSoundFile(path);
-    if (const auto* reason = std::get_if<std::string>(&result)) {
-        std::fprintf(stderr, "%s\n", reason->c_str());
-        std::exit(1);
+// Every line after a bell's start line is a failure.
+class StderrLog final : public tintora::LogSink {
+public:
+    void WriteLog(const std::string& text) override {
+        if (text.rfind("Playing scheduled event", 0) != 0) {
+            std::fprintf(stderr, "%s\n", text.c_str());
+        }
     }
-    return std::get<std::shared_ptr<const DecodedSound>>(result);
-}
+};
 
-// Plays `sound` on `sink` starting at `moment` (min: as soon as possible) with the stream opened
-// `ahead` before; returns the onset less the moment (or less the request), or NaN when unheard.
-double ring(SoundServer& server, OnsetProbe& probe, const std::string& path,
-            const std::string& sink, Clock::duration ahead) {
-    bool done = false;
+// Rings a bell of `path` on `device` ("": the default output): a scheduled one is prepared
+// `ahead` of its moment as the trigger does and rung on the moment; otherwise it is a Test Bell.
+// Returns the onset less the moment (or less the press), or NaN when unheard.
+double ring(BellPlayer& player, OnsetProbe& probe, const std::string& path,
+            const std::string& device, Clock::duration ahead) {
+    player.applySettings({!device.empty(), device, 0});
+    tintora::RingingBell bell{1, {}};
+    bell.sound.wavfile = path;
     probe.arm();
-    const Clock::time_point request = Clock::now();
-    const auto sound = decode(path);
-    SoundStream stream(server, sound, sink,
-                       {[&] { done = true; },
-                        [&](const std::string& reason) {
-                            std::fprintf(stderr, "failed: %s\n", reason.c_str());
-                            done = true;
-                        }});
-    Clock::time_point reference = request;
+    Clock::time_point reference = Clock::now();
     if (ahead > 0s) {
-        waitFor([] { return false; }, std::chrono::duration_cast<std::chrono::milliseconds>(ahead));
-        reference = Clock::now() + 500ms;
-        stream.startAt(reference, PlayLength::once());
+        const auto aheadMs = std::chrono::duration_cast<std::chrono::milliseconds>(ahead);
+        const tintora::TDateTime moment =
+            tintora::fromMillis(tintora::toMillis(tintora::SystemClock().now()) + aheadMs.count());
+        reference = Clock::now() + aheadMs;
+        player.prepare(bell, moment);
+        waitFor([&] { return Clock::now() >= reference; }, aheadMs + 1s);
+        player.ring(bell);
     } else {
-        stream.startNow(PlayLength::once());
+        player.testBell(bell);
     }
     const bool heard = waitFor([&] { return probe.heard(); }, 5s);
-    waitFor([&] { return done; }, 5s);
+    waitFor([&] { return player.state() == PlayerState::Idle && !player.timersActive(); }, 5s);
     return heard ? ms(probe.onset() - reference) : NAN;
 }
 
@@ -199,22 +202,24 @@ int main(int argc, char** argv) {
     waitFor([] { return false; }, 1000ms);
 
     const long before = residentKiB();
-    SoundServer server;
-    const double first = ring(server, office, tone, "", 0s);
+    StderrLog log;
+    BellPlayer player(createEngineAudioBackend(), log);
+    const double first = ring(player, office, tone, "", 0s);
 
+    // Bells prepared 5 s ahead, as the trigger prepares them, alternately on a dedicated card.
+    const std::string card = "Bell Speakers---bell_a";
     std::vector<double> scheduled, asap;
     for (int i = 0; i < starts; ++i) {
         scheduled.push_back(
-            ring(server, i % 2 == 0 ? bell : office, tone, i % 2 == 0 ? "bell_a" : "", 1500ms));
-        asap.push_back(ring(server, office, tone, "", 0s));
+            ring(player, i % 2 == 0 ? bell : office, tone, i % 2 == 0 ? card : "", 5000ms));
+        asap.push_back(ring(player, office, tone, "", 0s));
         if (qEnvironmentVariableIsSet("ENGINE_BENCH_VERBOSE")) {
-            std::fprintf(stderr,
-                         "start %d: scheduled on %s %+.1f ms, as soon as possible %.1f ms\n", i,
+            std::fprintf(stderr, "bell %d: scheduled on %s %+.1f ms, Test Bell %.1f ms\n", i,
                          i % 2 == 0 ? "bell_a" : "office", scheduled.back(), asap.back());
         }
     }
     for (int i = 2 * starts; i < 100; ++i) {
-        ring(server, office, tone, "", 0s);
+        ring(player, office, tone, "", 0s);
     }
     const long after = residentKiB();
 
@@ -233,12 +238,12 @@ int main(int argc, char** argv) {
     std::printf("%-44s %8s %8s %8s %8s %8s\n", "measure (ms)", "p50", "p95", "max", "min",
                 "unheard");
     std::printf("%-44s %8.1f %8.1f %8.1f %8.1f %8ld\n",
-                "scheduled, opened 1.5 s ahead: onset-moment", placed.p50, placed.p95, placed.max,
+                "scheduled, prepared 5 s ahead: onset-moment", placed.p50, placed.p95, placed.max,
                 placed.min, unheard(scheduled));
-    std::printf("%-44s %8.1f %8.1f %8.1f %8.1f %8ld\n", "as soon as possible: onset-request",
-                soon.p50, soon.p95, soon.max, soon.min, unheard(asap));
-    std::printf("%-44s %8.1f\n", "first start of the process: onset-request", first);
-    std::printf("resident memory: %ld KiB before the engine, %ld KiB after 100 plays (+%ld KiB)\n",
+    std::printf("%-44s %8.1f %8.1f %8.1f %8.1f %8ld\n", "Test Bell: onset-press", soon.p50,
+                soon.p95, soon.max, soon.min, unheard(asap));
+    std::printf("%-44s %8.1f\n", "first bell of the process: onset-press", first);
+    std::printf("resident memory: %ld KiB before the player, %ld KiB after 100 bells (+%ld KiB)\n",
                 before, after, after - before);
     return unheard(scheduled) + unheard(asap) == 0 && !std::isnan(first) ? 0 : 1;
 }

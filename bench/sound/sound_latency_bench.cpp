@@ -5,7 +5,7 @@
 #include "core/log_sink.h"
 #include "core/records.h"
 #include "sound/bell_player.h"
-#include "sound/qt_audio_backend.h"
+#include "sound/engine_audio_backend.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
 
     // Memory the player adds, and the first (cold) start of the process.
     const long before = residentKiB();
-    fx->backend = sound::createQtAudioBackend();
+    fx->backend = sound::createEngineAudioBackend();
     fx->player = std::make_unique<sound::BellPlayer>(*fx->backend, fx->log);
     const long created = residentKiB();
     const double cold = ringOnce(Path::MediaWav, false);

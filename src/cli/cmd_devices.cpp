@@ -1,5 +1,5 @@
 #include "commands.h"
-#include "sound/qt_audio_backend.h"
+#include "sound/engine_audio_backend.h"
 #include "sound/sound_devices.h"
 
 #include <QCoreApplication>
@@ -15,7 +15,7 @@ int runDevices(int argc, char** argv) {
     }
     sound::pinGStreamerBackend();
     QCoreApplication app(argc, argv);
-    const auto devices = sound::listSoundDevices(*sound::createQtAudioBackend());
+    const auto devices = sound::listSoundDevices(*sound::createEngineAudioBackend());
     if (devices.empty()) {
         std::fputs("tintora-cli devices: no sound output device\n", stderr);
         return 1;

@@ -2,7 +2,7 @@
 #include "core/log_sink.h"
 #include "core/records.h"
 #include "sound/bell_player.h"
-#include "sound/qt_audio_backend.h"
+#include "sound/engine_audio_backend.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -48,18 +48,20 @@ std::optional<PlayArgs> parsePlayArgs(int argc, char** argv) {
     return haveFile ? std::optional(args) : std::nullopt;
 }
 
-// Every line the player logs goes to stderr; any line after the start line reports a failure.
+// Every line the player logs goes to stderr. Any line after the start line reports a failure,
+// except a chosen device that is gone: the bell then plays on the default one.
 class StderrLog final : public LogSink {
 public:
     void WriteLog(const std::string& text) override {
         std::fprintf(stderr, "%s\n", text.c_str());
-        ++lines;
+        if (++lines > 1 && text.rfind("Unable to find sound device: ", 0) != 0) {
+            failed = true;
+        }
     }
     int lines = 0;
+    bool failed = false;
 };
 
-// The media layer reports the end a little before the last samples have left.
-constexpr int TailMs = 300;
 constexpr int PollMs = 50;
 
 } // namespace
@@ -78,7 +80,7 @@ int runPlay(int argc, char** argv) {
     sound::SoundSettings settings;
     settings.DedicatedSound = args->device.has_value();
     settings.SoundDeviceName = args->device.value_or("");
-    sound::BellPlayer player(sound::createQtAudioBackend(), log);
+    sound::BellPlayer player(sound::createEngineAudioBackend(), log);
     player.applySettings(settings);
 
     RingingBell bell;
@@ -91,12 +93,12 @@ int runPlay(int argc, char** argv) {
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (player.state() == sound::PlayerState::Idle && !player.timersActive()) {
             poll.stop();
-            QTimer::singleShot(TailMs, &app, &QCoreApplication::quit);
+            app.quit();
         }
     });
     poll.start(PollMs);
     app.exec();
-    return log.lines > 1 ? 1 : 0;
+    return log.failed ? 1 : 0;
 }
 
 } // namespace tintora::cli

@@ -22,7 +22,7 @@ ExchangeOutcome synchroniseClock(const std::string& server, ClockSetter& setter,
     if (!step.set) {
         return {ExchangeOutcome::Result::NotSet, step.message};
     }
-    return {ExchangeOutcome::Result::ClockSet, {}};
+    return {ExchangeOutcome::Result::ClockSet, {}, reply.offset};
 }
 
 TimeExchange::TimeExchange(ClockSetter& setter, std::chrono::milliseconds timeout)

@@ -21,6 +21,7 @@ struct ExchangeOutcome {
     };
     Result result = Result::Error;
     std::string message;
+    double offsetSeconds = 0; // ClockSet: the step applied
 };
 
 // Asks `server` for the time and, on a usable reply, steps the clock by the measured offset.

@@ -4,6 +4,7 @@
 #include "time_servers.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace tintora::clock {
 
@@ -154,10 +155,24 @@ void TimeSynchroniser::synchTick() {
 }
 
 void TimeSynchroniser::automaticUpdateDone(const ExchangeOutcome& outcome) {
-    // Whether the clock was set is not shown: the status keeps "Retrieving..." then.
-    if (outcome.result == ExchangeOutcome::Result::Error) {
+    // Nobody watches the daily exchange: the log keeps its outcome, the status bar shows a
+    // failure and is cleared after a success.
+    switch (outcome.result) {
+    case ExchangeOutcome::Result::ClockSet: {
+        char offset[32];
+        std::snprintf(offset, sizeof offset, "%+.3f", outcome.offsetSeconds);
+        log_.WriteLog("System time updated by " + std::string(offset) + " seconds.");
+        view_.setStatusText("");
+        break;
+    }
+    case ExchangeOutcome::Result::NotSet:
+        log_.WriteLog("System time not updated: " + outcome.message + ".");
+        view_.setStatusText("System time not updated: " + outcome.message + ".");
+        break;
+    case ExchangeOutcome::Result::Error:
         log_.WriteLog(ErrorUpdating + outcome.message);
         view_.setStatusText(ErrorUpdating + outcome.message);
+        break;
     }
     // The user may have switched automatic synchronisation off while the exchange ran.
     if (view_.synchChecked()) {

@@ -41,8 +41,8 @@ public:
 class BellRinger {
 public:
     virtual ~BellRinger() = default;
-    // The bell falls due at `moment`, a few seconds from now: load its sound so it starts at once.
-    // Changes nothing that can be seen or heard.
+    // The bell falls due at `moment`, a few seconds from now: load its sound so that, rung on the
+    // moment, its first sample is heard on the moment. Changes nothing that can be seen.
     virtual void prepare(const RingingBell& bell, TDateTime moment) = 0;
     // Shows the stop control and plays the bell's sound. Failures are logged, never thrown.
     virtual void ring(const RingingBell& bell) = 0;

@@ -104,7 +104,7 @@ WholeFile readWholeFile(const std::string& path, std::uint64_t maxBytes) {
 int replaceFileAtomically(const std::string& path, std::string_view content,
                           std::optional<unsigned> newFileMode) {
     const std::string folder = folderOf(path);
-    std::string temp = folder + "/.tintora-XXXXXX";
+    std::string temp = folder + "/" + TemporaryFilePrefix + "XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         return errno;

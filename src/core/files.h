@@ -10,6 +10,9 @@
 
 namespace tintora {
 
+// The name of a temporary file starts with this, followed by six random letters or digits.
+inline constexpr const char* TemporaryFilePrefix = ".tintora-";
+
 // Writes all of `content` to `fd`, going on after interruptions. Returns 0 or the errno.
 int writeAll(int fd, std::string_view content);
 

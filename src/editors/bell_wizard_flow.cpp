@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <filesystem>
 
 namespace tintora {
 
@@ -163,6 +164,11 @@ void BellWizardFlow::previous(const BellWizardPages& pages) {
 bool BellWizardFlow::checkSound(const BellWizardPages& pages) {
     if (pages.soundFile.empty()) {
         return refuse(NoFileMessage);
+    }
+    // A bell whose file is not there would never sound.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(pages.soundFile, error)) {
+        return refuse("Sound file not found: " + pages.soundFile);
     }
     if (pages.repeatSound) {
         auto seconds = parseWholeNumber(pages.repeatTimeText);

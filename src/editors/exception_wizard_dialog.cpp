@@ -4,6 +4,7 @@
 #include "ui/dialog_placement.h"
 #include "ui/named_widget.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -13,11 +14,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 namespace tintora {
@@ -83,7 +86,6 @@ ExceptionWizardDialog::ExceptionWizardDialog(ExList& work, bool newException,
     setObjectName(QStringLiteral("frmExceptions"));
     setWindowTitle(QString::fromStdString(model_.caption()));
     setAccessibleName(windowTitle());
-    setFixedSize(ClientWidth, ClientHeight);
 
     auto* title = named(new QLabel(QStringLiteral("Holiday/Exception Wizard")), "lblTitle",
                         QStringLiteral("Holiday/Exception Wizard"));
@@ -119,6 +121,9 @@ ExceptionWizardDialog::ExceptionWizardDialog(ExList& work, bool newException,
     body->addWidget(pgEWiz, 1);
     body->addLayout(buttons);
     layout->addLayout(body, 1);
+    // All six week rows of the calendar stay visible and clickable, whatever the font.
+    PlannerCalendar2->setMinimumHeight(PlannerCalendar2->minimumSizeHint().height());
+    setFixedSize(ClientWidth, std::max(ClientHeight, minimumSizeHint().height()));
 
     // Initial control values come from the model: defaults when adding, the entry when editing.
     rbSelectedDates->setChecked(model_.values.kind == ExTypes::xSelect);
@@ -216,6 +221,10 @@ QWidget* ExceptionWizardDialog::buildSelectDatesPage() {
     PlannerCalendar2->setGridVisible(true);
     connect(PlannerCalendar2, &QCalendarWidget::clicked, this,
             &ExceptionWizardDialog::calendarDayPicked);
+    // The second press of a double click arrives as a double-click event, not as a click.
+    if (auto* days = PlannerCalendar2->findChild<QAbstractItemView*>()) {
+        days->viewport()->installEventFilter(this);
+    }
 
     auto* add =
         named(new QPushButton(QStringLiteral("Add Date")), "btnAdd", QStringLiteral("Add Date"));
@@ -326,6 +335,18 @@ void ExceptionWizardDialog::calendarDayPicked(const QDate& date) {
     }
 }
 
+bool ExceptionWizardDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        auto* days = PlannerCalendar2->findChild<QAbstractItemView*>();
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (days != nullptr && watched == days->viewport() && mouse->button() == Qt::LeftButton &&
+            days->indexAt(mouse->position().toPoint()) == days->currentIndex()) {
+            calendarDayPicked(PlannerCalendar2->selectedDate());
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void ExceptionWizardDialog::readControls() {
     ExceptionWizardValues& v = model_.values;
     v.kind = rbDaily->isChecked()    ? ExTypes::xDaily
@@ -348,7 +369,10 @@ void ExceptionWizardDialog::showModel() {
     teExceptionName->setText(QString::fromStdString(model_.values.name));
     showTimeFrame();
     btnPrevious->setEnabled(model_.previousEnabled());
-    btnNext->setText(QString::fromStdString(model_.nextCaption()));
+    const QString nextCaption = QString::fromStdString(model_.nextCaption());
+    btnNext->setText(nextCaption);
+    // Screen readers announce what the button shows: "Next" or "Finish".
+    btnNext->setAccessibleName(QString(nextCaption).remove(QStringLiteral(">>")).trimmed());
     showDates();
 }
 

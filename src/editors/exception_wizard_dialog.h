@@ -34,6 +34,9 @@ public:
     // Appends weekday `daynum` to entry `exnum` of the working list.
     void AddWeekday(std::int32_t daynum, std::int32_t exnum);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildPage1();
     void buildPage2();

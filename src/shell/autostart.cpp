@@ -3,6 +3,8 @@
 #include "shell/app_paths.h"
 #include "shell/atomic_file.h"
 
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 namespace tintora {
@@ -65,7 +67,7 @@ std::string autostartEntryText(const std::string& executablePath) {
            AppName + "\nExec=" + autostartExec(executablePath) + "\nTerminal=false\n";
 }
 
-std::string readAutostartExec(const std::string& entryPath) {
+std::string readAutostartValue(const std::string& entryPath, const std::string& wanted) {
     std::string text;
     bool missing = false;
     if (!readWholeFile(entryPath, text, missing)) {
@@ -95,12 +97,31 @@ std::string readAutostartExec(const std::string& entryPath) {
         while (!key.empty() && key.back() == ' ') {
             key.pop_back();
         }
-        if (key == "Exec") {
+        if (key == wanted) {
             const auto value = line.find_first_not_of(' ', equals + 1);
             return value == std::string::npos ? std::string() : line.substr(value);
         }
     }
     return {};
+}
+
+std::string readAutostartExec(const std::string& entryPath) {
+    return readAutostartValue(entryPath, "Exec");
+}
+
+std::string desktopDisableLines(const std::string& entryPath) {
+    std::string lines;
+    if (readAutostartValue(entryPath, "Hidden") == "true") {
+        lines += "Hidden=true\n";
+    }
+    if (readAutostartValue(entryPath, "X-GNOME-Autostart-enabled") == "false") {
+        lines += "X-GNOME-Autostart-enabled=false\n";
+    }
+    return lines;
+}
+
+bool autostartDisabledByDesktop(const std::string& entryPath) {
+    return !desktopDisableLines(entryPath).empty();
 }
 
 std::string RegisterAutoStart(const AutostartPaths& paths, const std::string& executablePath,
@@ -114,9 +135,25 @@ std::string RegisterAutoStart(const AutostartPaths& paths, const std::string& ex
     if (!stale && !autoStart) {
         return {};
     }
+    // The desktop's own "don't start" switch, set in its session settings, stays the user's.
+    const std::string kept = exists ? desktopDisableLines(paths.userEntry) : std::string();
     std::string error;
-    if (!writeFileAtomically(paths.userEntry, autostartEntryText(executablePath), &error)) {
+    if (!writeFileAtomically(paths.userEntry, autostartEntryText(executablePath) + kept, &error)) {
         return error;
+    }
+    return {};
+}
+
+std::string SetAutoStart(const AutostartPaths& paths, const std::string& executablePath, bool on) {
+    std::string error;
+    if (on) {
+        if (!writeFileAtomically(paths.userEntry, autostartEntryText(executablePath), &error)) {
+            return error;
+        }
+        return {};
+    }
+    if (::unlink(paths.userEntry.c_str()) != 0 && errno != ENOENT) {
+        return "cannot remove " + paths.userEntry + ": " + std::strerror(errno);
     }
     return {};
 }

@@ -25,13 +25,25 @@ std::string autostartEntryText(const std::string& executablePath);
 // does not exist.
 std::string readAutostartExec(const std::string& entryPath);
 
+// A value of the entry's [Desktop Entry] group as written; empty when missing.
+std::string readAutostartValue(const std::string& entryPath, const std::string& key);
+
+// The entry carries a desktop's "don't start" switch (Hidden=true or
+// X-GNOME-Autostart-enabled=false).
+bool autostartDisabledByDesktop(const std::string& entryPath);
+
 // Run when the main window is created:
 // 1. removes the machine-wide entry when it exists (every failure ignored);
 // 2. rewrites the user's entry when it exists and its Exec lacks "startup";
 // 3. writes the user's entry when autoStart is set.
-// An entry is never removed because autoStart is off. Returns the reason a write failed, empty
+// A rewrite keeps a desktop's "don't start" switch. An entry is never removed because autoStart
+// is off. Returns the reason a write failed, empty
 // when all went well; start-up goes on either way.
 std::string RegisterAutoStart(const AutostartPaths& paths, const std::string& executablePath,
                               bool autoStart);
+
+// The user's own choice in the program: on writes a fresh entry (clearing a desktop's switch),
+// off removes it. Returns the reason it failed, empty when done.
+std::string SetAutoStart(const AutostartPaths& paths, const std::string& executablePath, bool on);
 
 } // namespace tintora

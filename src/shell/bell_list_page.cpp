@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tintora {
 namespace {
@@ -70,6 +71,7 @@ BellListPage::BellListPage() {
 }
 
 void BellListPage::fill(const BellTables& tables) {
+    const int currentRow = std::max(0, grAlarms->currentRow());
     const QSignalBlocker block(grAlarms);
     bellCount_ = tables.AlarmCount;
     if (tables.AlarmCount == 0) {
@@ -93,6 +95,8 @@ void BellListPage::fill(const BellTables& tables) {
         gridItem(grAlarms, n - 1, 1)->setIcon(repeatIcon(bell.tm.AlEndType));
         gridItem(grAlarms, n - 1, 2)->setText(QString::fromStdString(bell.alname));
     }
+    // The toolbar's commands act on the current row: there always is one while there are bells.
+    grAlarms->setCurrentCell(std::clamp(currentRow, 0, tables.AlarmCount - 1), 2);
 }
 
 int BellListPage::selectedBell() const {

@@ -42,10 +42,16 @@ int main(int argc, char** argv) {
     SystemDesktopOpener opener;
     const std::unique_ptr<EditorLauncher> editors = createProgramEditors();
     clock::SystemClockSetter clockSetter;
-    Program program(inputs, MainWindowServices{clock, sound::createSystemBellPlayer, opener,
-                                               *editors, clockSetter});
-
-    instance.setRestoreHandler([&program] { program.mainWindow().restoreRequested(); });
-    TerminationSignals termination([&program] { program.mainWindow().closeRequested(); });
+    std::unique_ptr<TerminationSignals> termination;
+    MainWindowServices services{clock, sound::createSystemBellPlayer, opener, *editors,
+                                clockSetter};
+    services.hookApplication = [&instance, &termination](MainWindow& window) {
+        instance.setRestoreHandler([&window] { window.restoreRequested(); });
+        termination = std::make_unique<TerminationSignals>([&window] { window.closeRequested(); });
+    };
+    Program program(inputs, services);
+    if (program.context().AllowClose) {
+        return 0; // a termination signal during start-up
+    }
     return app.exec();
 }

@@ -2,10 +2,12 @@
 
 #include "shell/about_box.h"
 #include "shell/atomic_clock_page.h"
+#include "shell/autostart.h"
 #include "shell/bell_list_page.h"
 #include "shell/bell_list_tips.h"
 #include "shell/message_boxes.h"
 #include "shell/schedule_page.h"
+#include "shell/settings.h"
 #include "shell/stop_bar.h"
 #include "shell/user_guide.h"
 #include "shell/web_addresses.h"
@@ -17,7 +19,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QScreen>
-#include <QSessionManager>
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -42,6 +43,7 @@ MainWindow::MainWindow(ShellContext& context, const MainWindowServices& services
     , opener_(services.opener)
     , editors_(services.editors)
     , clockSetter_(services.clockSetter)
+    , hookApplication_(services.hookApplication)
     , ownMessages_(services.messages ? nullptr : std::make_unique<MessageBoxes>(this))
     , recordedMessages_(services.messages)
     , notices_(services.messages ? *services.messages : *ownMessages_)
@@ -71,10 +73,6 @@ MainWindow::MainWindow(ShellContext& context, const MainWindowServices& services
     bellList_->editRequested = [this] { editBell(); };
     bellList_->menuRequested = [this](const QPoint& at) { PopupMenu2->popup(at); };
     stopBar_->stopPressed = [this] { player_->stop(); };
-    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::commitDataRequest, this,
-                [this](QSessionManager& manager) { commitDataRequest(manager); });
-    }
 
     startUp();
     notices_.finishStartup();
@@ -88,12 +86,17 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::startUp() {
+    if (hookApplication_) {
+        hookApplication_(*this);
+    }
     player_->addListener(*this);
     trigger_.addListener(*this);
     notices_.attachLog(log_);
     trigger_.setMissedBellLimit(ctx_.settings.MissedBellLimit);
     watchForSleepAndClockSteps();
 
+    AutoStart1->setChecked(ctx_.settings.AutoStart &&
+                           !autostartDisabledByDesktop(ctx_.autostart.userEntry));
     applyPlacement();
     clockPage_->restoreAtStartup();
 
@@ -193,7 +196,7 @@ void MainWindow::deleteBell() {
     if (!messages_.confirm("Are you sure you want to delete this alarm?")) {
         return;
     }
-    bells_.remove(n, messages_);
+    bells_.remove(n, messages_); // the list keeps the row number, or the new last row
 }
 
 void MainWindow::testBell() {
@@ -222,6 +225,16 @@ void MainWindow::chooseSoundCard() {
 
 void MainWindow::openLogFolder() {
     opener_.openPath(QString::fromStdString(logFolder(ctx_.appDir)));
+}
+
+void MainWindow::switchAutoStart(bool on) {
+    ctx_.settings.AutoStart = on;
+    SaveSettings(ctx_.settings, *ctx_.userRegistry);
+    const std::string problem = SetAutoStart(ctx_.autostart, ctx_.executablePath, on);
+    if (!problem.empty()) {
+        AutoStart1->setChecked(!on);
+        messages_.warning("Start with the desktop could not be changed: " + problem);
+    }
 }
 
 void MainWindow::openSupportPage() {

@@ -21,7 +21,6 @@ class QAction;
 class QLabel;
 class QListWidget;
 class QMenu;
-class QSessionManager;
 class QStackedWidget;
 class QSystemTrayIcon;
 class QTimer;
@@ -29,6 +28,7 @@ class QTimer;
 namespace tintora {
 
 class AtomicClockPage;
+class MainWindow;
 class BellListPage;
 class SchedulePage;
 class StopBar;
@@ -43,6 +43,9 @@ struct MainWindowServices {
     clock::ClockSetter& clockSetter;
     // Null: message boxes over the main window.
     Messages* messages = nullptr;
+    // Connects the outside requests (second start, termination signals) to the window while it
+    // is being created, before anything in its creation can wait on the user.
+    std::function<void(MainWindow&)> hookApplication = {};
 };
 
 // The program's one main window: the pages, their commands, the bell trigger's timers, the
@@ -67,6 +70,8 @@ public:
     void showHolidays();
     void chooseSoundCard();
     void openLogFolder();
+    // "Start with the desktop": the user's own switch for the autostart entry.
+    void switchAutoStart(bool on);
     void openSupportPage();
     void openUserGuide();
     void showAbout();
@@ -79,8 +84,6 @@ public:
     void restoreRequested();
     // The counterpart of WM_CLOSE to the application window: SIGTERM, SIGINT, SIGHUP.
     void closeRequested();
-    // The session manager ends the session.
-    void endSession();
 
     // Start-up without showing: the off-screen first show 100 ms after the loop starts.
     void startHidden();
@@ -135,8 +138,6 @@ private:
     void scheduleRebuilt() override;
     sound::SoundSettings soundSettings() const;
 
-    void commitDataRequest(QSessionManager& manager);
-
     ShellContext& ctx_;
     const Clock& clock_;
     ScheduleClock scheduleClock_;
@@ -144,6 +145,7 @@ private:
     DesktopOpener& opener_;
     EditorLauncher& editors_;
     clock::ClockSetter& clockSetter_;
+    std::function<void(MainWindow&)> hookApplication_;
     std::unique_ptr<Messages> ownMessages_;
     Messages* recordedMessages_; // the tests' recorder, or null for boxes
     StartupNotices notices_;
@@ -151,6 +153,9 @@ private:
     LogWriter& log_;
     std::unique_ptr<sound::BellPlayer> player_;
     BellTrigger trigger_;
+    // Shown on the screen at least once (the off-screen show of a hidden start does not count):
+    // until then the stored placement is the window's, whatever the platform reports.
+    bool shownOnScreen_ = false;
     SleepWatch* sleepWatch_ = nullptr;
 
     // Navigation and pages.
@@ -177,6 +182,7 @@ private:
     QAction* HolidaysExceptions1 = nullptr;
     QAction* SoundCardOptions1 = nullptr;
     QAction* ViewLogFolder1 = nullptr;
+    QAction* AutoStart1 = nullptr;
     QAction* OnlineSupport1 = nullptr;
     QAction* Contents1 = nullptr;
     QAction* About1 = nullptr;

@@ -1,13 +1,16 @@
 // Showing, hiding and ending the main window: the first show, the hidden start, the tray's
-// restore, the close query, Exit, termination signals and the end of the session.
+// restore, the close query, Exit and termination signals. The end of a session reaches the
+// program as Qt's quit (closing the visible windows, then ending the loop); a session save or a
+// cancelled logout asks nothing of it, so the bells go on.
 #include "shell/atomic_clock_page.h"
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
 #include "shell/window_placement.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QSessionManager>
+#include <QDialog>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -27,6 +30,9 @@ void TrimWorkingSet() {
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    if (!testAttribute(Qt::WA_DontShowOnScreen)) {
+        shownOnScreen_ = true;
+    }
     if (ctx_.FirstRun) {
         ctx_.FirstRun = false;
         welcomeTimer_->start();
@@ -93,10 +99,7 @@ void MainWindow::finishHiddenStart() {
 }
 
 void MainWindow::showRestored() {
-    if (isMinimized()) {
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-    }
-    show();
+    showNormal();
     raise();
     activateWindow();
 }
@@ -121,10 +124,20 @@ void MainWindow::closeRequested() {
         return;
     }
     ctx_.AllowClose = true;
+    // A box open during start-up runs its own loop, which no quit reaches before the main loop
+    // runs: it is answered as if closed.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) {
+            dialog->reject();
+        }
+    }
     close();
 }
 
 void MainWindow::recordCloseAndSave() {
+    if (!shownOnScreen_) {
+        return; // never seen since it was placed: what was loaded stays stored as it was
+    }
     WindowState state = WindowState::Normal;
     if (isMinimized()) {
         state = WindowState::Minimised;
@@ -147,6 +160,10 @@ void MainWindow::hideToTray() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (ctx_.Exiting) {
+        event->accept(); // Exit has recorded what it records; the quit closes the windows
+        return;
+    }
     recordCloseAndSave();
     if (!ctx_.AllowClose) {
         event->ignore();
@@ -159,28 +176,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::exitProgram() {
     ctx_.Exiting = true;
-    const QRect frame = frameGeometry();
-    RecordWindowExit(ctx_.settings, WindowBounds{frame.left(), frame.top(), width(), height()});
-    SaveSettings(ctx_.settings, *ctx_.userRegistry);
+    if (shownOnScreen_) {
+        const QRect frame = frameGeometry();
+        RecordWindowExit(ctx_.settings, WindowBounds{frame.left(), frame.top(), width(), height()});
+        SaveSettings(ctx_.settings, *ctx_.userRegistry);
+    }
     QCoreApplication::quit();
-}
-
-void MainWindow::endSession() {
-    if (isVisible()) {
-        close(); // AllowClose is still false: records the placement and hides
-    } else {
-        recordCloseAndSave();
-    }
-    ctx_.AllowClose = true;
-    for (QTimer* timer : {clockTimer_, welcomeTimer_, bellCheckTimer_, preciseCheckTimer_}) {
-        timer->stop();
-    }
-    clockPage_->stopSynchTimer();
-}
-
-void MainWindow::commitDataRequest(QSessionManager& manager) {
-    endSession();
-    manager.release();
 }
 
 } // namespace tintora

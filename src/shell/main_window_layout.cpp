@@ -65,6 +65,9 @@ void MainWindow::createActions() {
                                    QStringLiteral("Sound Card Options..."));
     ViewLogFolder1 =
         makeAction(this, QStringLiteral("ViewLogFolder1"), QStringLiteral("View Log Folder..."));
+    AutoStart1 =
+        makeAction(this, QStringLiteral("AutoStart1"), QStringLiteral("Start with the desktop"));
+    AutoStart1->setCheckable(true);
     OnlineSupport1 =
         makeAction(this, QStringLiteral("OnlineSupport1"), QStringLiteral("Online Support..."));
     Contents1 = makeAction(this, QStringLiteral("Contents1"), QStringLiteral("Contents..."));
@@ -89,6 +92,7 @@ void MainWindow::createActions() {
     connect(HolidaysExceptions1, &QAction::triggered, this, [this] { showHolidays(); });
     connect(SoundCardOptions1, &QAction::triggered, this, [this] { chooseSoundCard(); });
     connect(ViewLogFolder1, &QAction::triggered, this, [this] { openLogFolder(); });
+    connect(AutoStart1, &QAction::triggered, this, [this](bool on) { switchAutoStart(on); });
     connect(OnlineSupport1, &QAction::triggered, this, [this] { openSupportPage(); });
     connect(Contents1, &QAction::triggered, this, [this] { openUserGuide(); });
     connect(About1, &QAction::triggered, this, [this] { showAbout(); });
@@ -106,6 +110,7 @@ void MainWindow::createMenus() {
     options->addAction(HolidaysExceptions1);
     options->addAction(SoundCardOptions1);
     options->addAction(ViewLogFolder1);
+    options->addAction(AutoStart1);
     QMenu* links = menuBar()->addMenu(QStringLiteral("&Links"));
     links->setObjectName(QStringLiteral("Links1"));
     links->addAction(OnlineSupport1);
@@ -210,7 +215,14 @@ void MainWindow::createTray() {
     TrayIcon->setContextMenu(PopupMenu1);
     connect(TrayIcon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::DoubleClick) {
+                // An XEmbed tray (the icon is our own window, with a place on the screen)
+                // reports a double click, and a Trigger for a single click. A StatusNotifierItem
+                // host (KDE Plasma, GNOME's AppIndicator extension, newer Xfce panels) draws the
+                // icon itself, so Qt knows no place for it, and reports its one activation as
+                // Trigger.
+                const bool hostDrawsIcon = TrayIcon->geometry().isEmpty();
+                if (reason == QSystemTrayIcon::DoubleClick ||
+                    (reason == QSystemTrayIcon::Trigger && hostDrawsIcon)) {
                     showFromTray();
                 }
             });

@@ -1,8 +1,10 @@
 #include "shell/program.h"
 
 #include "core/bell_file_opening.h"
+#include "core/stale_temporaries.h"
 #include "shell/autostart.h"
 #include "shell/bundled_sounds.h"
+#include "shell/session_policy.h"
 #include "shell/settings.h"
 
 #include <QApplication>
@@ -75,10 +77,16 @@ Program::Program(const StartupInputs& inputs, const MainWindowServices& services
     context_.autostart = inputs.autostart;
     context_.userRegistry = &userRegistry_;
 
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        keepOutOfSessionRestore(*app);
+    }
     context_.MonthFirst = monthFirst(inputs.locale);
     installProcessFormats(programFormatSettings(inputs.locale));
     QApplication::setApplicationDisplayName(QStringLiteral("Tintora"));
 
+    // Writes cut short (a power cut, a kill) leave their temporary files behind.
+    removeStaleTemporaries(context_.appDir);
+    removeStaleTemporaries(std::filesystem::path(inputs.userRegistryPath).parent_path().string());
     SetDefaults(context_.settings, context_.appDir);
     userRegistry_.load();
     machineRegistry_.load();
@@ -110,6 +118,9 @@ Program::Program(const StartupInputs& inputs, const MainWindowServices& services
     }
     if (!soundsProblem.empty()) {
         log_.WriteLog("Bell sounds not copied to " + context_.appDir + "sounds: " + soundsProblem);
+    }
+    if (context_.AllowClose) {
+        return; // asked to end while starting: main() ends before the loop
     }
     if (isHiddenStart(inputs.arguments)) {
         window_->startHidden();

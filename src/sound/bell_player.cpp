@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -15,11 +17,13 @@ namespace tintora::sound {
 namespace {
 
 constexpr int DedicatedPollMs = 100;
-constexpr int Mp3RestartGuardMs = 1000;
+// A moment further than this from now is no bell the trigger is about to ring (a test's clock).
+constexpr std::chrono::seconds LongestPreparation{60};
 
 const std::string ErrorPlayingSound = "Error playing sound: ";
 const std::string ErrorPlayingSoundFile = "Error playing sound file: ";
 const std::string StopCaption = "Press button to stop active bell";
+const std::string UnableToFindSoundDevice = "Unable to find sound device: ";
 
 std::string upperLastThree(const std::string& path) {
     std::string ext = path.size() > 3 ? path.substr(path.size() - 3) : path;
@@ -45,6 +49,32 @@ int repetitionMs(std::int32_t reptimes) {
                         : 0;
 }
 
+// How long a sound plays: a repeated one fills its time, or sounds until stopped.
+PlayLength playLength(const SndRec& sound) {
+    return sound.wavtype == SndTypes::RepeatM
+               ? PlayLength::repeatedFor(std::chrono::milliseconds{repetitionMs(sound.reptimes)})
+               : PlayLength::once();
+}
+
+// The bell's moment (local wall time) on the steady clock the streams count in.
+StartMoment steadyMoment(TDateTime moment) {
+    using namespace std::chrono;
+    const auto wallNow = system_clock::now();
+    const auto steadyNow = steady_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(wallNow);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const auto localNowMs =
+        duration_cast<microseconds>(wallNow.time_since_epoch()).count() / 1000.0 +
+        static_cast<double>(local.tm_gmtoff) * 1000.0;
+    const double momentMs = static_cast<double>(toMillis(moment) - UnixEpochDay * MillisPerDay);
+    const auto ahead = microseconds(static_cast<std::int64_t>((momentMs - localNowMs) * 1000.0));
+    if (ahead > LongestPreparation || ahead < -LongestPreparation) {
+        return std::nullopt;
+    }
+    return steadyNow + ahead;
+}
+
 } // namespace
 
 class BellPlayer::Impl {
@@ -56,19 +86,24 @@ public:
         , log_(log)
         , waveformRepeatEnd_(audio.createTimer([this] { endWaveformRepeat(); }))
         , mp3RepeatEnd_(audio.createTimer([this] { endMp3Repeat(); }))
-        , mp3RestartGuard_(audio.createTimer([this] { allowMp3Restart(); }))
         , dedicatedPoll_(audio.createTimer([this] { pollDedicated(); })) {
         media_.onNotify = [this] { mediaReported(); };
         media_.onError = [this](const std::string& message) { mediaFailed(message); };
+        audio_.waveform().onError = [this](const std::string& message) { waveformFailed(message); };
         audio_.dedicated().onError = [this](const std::string& message) {
             log_.WriteLog(ErrorPlayingSound + message);
+        };
+        audio_.dedicated().onDeviceMissing = [this](const std::string& id) {
+            log_.WriteLog(UnableToFindSoundDevice + id);
         };
     }
 
     ~Impl() {
         media_.onNotify = nullptr;
         media_.onError = nullptr;
+        audio_.waveform().onError = nullptr;
         audio_.dedicated().onError = nullptr;
+        audio_.dedicated().onDeviceMissing = nullptr;
     }
 
     void ring(const RingingBell& bell) {
@@ -96,7 +131,8 @@ public:
         startRequest(bell.sound);
     }
 
-    void prepare(const SndRec& sound) {
+    void prepare(const SndRec& sound, TDateTime moment) {
+        const StartMoment start = steadyMoment(moment);
         if (!soundFileExists(sound.wavfile)) {
             return;
         }
@@ -106,11 +142,17 @@ public:
                 return;
             }
             audio_.prepareDedicated(ext == "MP3" ? DedicatedInput::Mp3 : DedicatedInput::Wav,
-                                    sound.wavfile, dedicatedDevice(false));
+                                    sound.wavfile, dedicatedDevice(false), playLength(sound),
+                                    start);
         } else if (sound.wavtype == SndTypes::RepeatM && upperLastThree(sound.wavfile) != "MP3") {
-            audio_.prepareWaveform(sound.wavfile);
+            audio_.prepareWaveform(sound.wavfile, start);
         } else {
-            audio_.prepareMedia(sound.wavfile);
+            // A repeated MP3 loops until its end timer stops it, as the waveform sound does.
+            audio_.prepareMedia(sound.wavfile,
+                                sound.wavtype == SndTypes::RepeatM
+                                    ? PlayLength::repeatedFor(std::chrono::milliseconds{0})
+                                    : PlayLength::once(),
+                                start);
         }
     }
 
@@ -122,7 +164,8 @@ public:
             } catch (const SoundError& e) {
                 log_.WriteLog(std::string("Error stopping audio: ") + e.what());
             }
-        } else if (sound_.wavtype == SndTypes::Once || mp3RepeatEnd_->isActive()) {
+        } else if (sound_.wavtype == SndTypes::Once || state_ == PlayerState::Mp3Repeat ||
+                   mp3RepeatEnd_->isActive()) {
             media_.stop();
             setCaption("");
             setStopControl(false, stopEnabled_);
@@ -144,7 +187,7 @@ public:
 
     bool timersActive() const {
         return waveformRepeatEnd_->isActive() || mp3RepeatEnd_->isActive() ||
-               mp3RestartGuard_->isActive() || dedicatedPoll_->isActive();
+               dedicatedPoll_->isActive();
     }
 
     void addListener(RingerListener& listener) { listeners_.push_back(&listener); }
@@ -194,6 +237,7 @@ private:
         }
         const std::string device = dedicatedDevice(true);
         out.setInput(ext == "MP3" ? DedicatedInput::Mp3 : DedicatedInput::Wav, file);
+        out.setLength(playLength(sound_));
         out.setDevice(device);
         out.run();
         setStopEnabled(true);
@@ -213,7 +257,7 @@ private:
             if (const SoundDeviceEntry* entry = findSoundDevice(devices, name)) {
                 found = entry->sounddeviceguid;
             } else {
-                missing = "Unable to find sound device: " + name;
+                missing = UnableToFindSoundDevice + name;
             }
         } else if (settings_.SoundDevice == 0) {
             found = std::string(DefaultOutputId);
@@ -252,17 +296,16 @@ private:
         state_ = PlayerState::WaveformRepeat;
     }
 
+    // The file loops without a gap until its end timer (or Stop) stops it; the opening's report
+    // passes the latch, the stop's report ends the display.
     void startMp3Repetition() {
         setStopEnabled(true);
         media_.setFileName(sound_.wavfile);
         mediaErrorPrefix_ = ErrorPlayingSoundFile;
-        reportEndsBell_ = true;
+        reportEndsBell_ = false;
         mp3RepeatEnd_->stop();
-        mp3RestartGuard_->stop();
         media_.open();
-        mp3RestartAllowed_ = false;
-        media_.play();
-        mp3RestartGuard_->start(Mp3RestartGuardMs);
+        media_.playLooping();
         startRepetitionTimer(*mp3RepeatEnd_);
         state_ = PlayerState::Mp3Repeat;
     }
@@ -275,11 +318,11 @@ private:
     }
 
     // A report of the media player: a file was opened (or the last one closed), or a play ended.
-    // The latch, cleared at a single play's start, lets the opening's report pass and ends the
-    // display at the next one.
+    // The latch, cleared at a play's start, lets the opening's report pass and ends the display
+    // at the next one.
     void mediaReported() {
-        // While a repeated MP3 runs, its reports only mark openings and ends of single plays:
-        // the stop control stays until its end timer (or Stop) ends the bell.
+        // While a repeated MP3's end timer runs, the stop control stays until it (or Stop) ends
+        // the bell.
         if (reportEndsBell_ && !mp3RepeatEnd_->isActive()) {
             endDisplay();
             if (state_ == PlayerState::MediaOnce) {
@@ -289,26 +332,25 @@ private:
             reportEndsBell_ = true;
         }
         if (mp3RepeatEnd_->isActive()) {
-            // Reports within a second of a (re)start come from opening the file.
-            if (mp3RestartAllowed_) {
-                media_.setFileName(sound_.wavfile);
-                mediaErrorPrefix_.clear(); // errors of a restart are ignored
-                media_.open();
-                media_.play();
-                mp3RestartAllowed_ = false;
-                mp3RestartGuard_->start(Mp3RestartGuardMs);
-            }
             setStopEnabled(true);
         }
     }
 
     void mediaFailed(const std::string& message) {
-        if (mediaErrorPrefix_.empty()) {
-            return;
-        }
         log_.WriteLog(mediaErrorPrefix_ + message);
         endDisplayForFailure(mediaErrorPrefix_ + message);
-        if (state_ == PlayerState::MediaOnce) {
+        mp3RepeatEnd_->stop();
+        if (state_ == PlayerState::MediaOnce || state_ == PlayerState::Mp3Repeat) {
+            state_ = PlayerState::Idle;
+        }
+    }
+
+    // Only a failure of the bell that loops now ends the display.
+    void waveformFailed(const std::string& message) {
+        log_.WriteLog(ErrorPlayingSound + message);
+        if (state_ == PlayerState::WaveformRepeat) {
+            waveformRepeatEnd_->stop();
+            endDisplayForFailure(ErrorPlayingSound + message);
             state_ = PlayerState::Idle;
         }
     }
@@ -333,11 +375,6 @@ private:
         if (state_ == PlayerState::Mp3Repeat) {
             state_ = PlayerState::Idle;
         }
-    }
-
-    void allowMp3Restart() {
-        mp3RestartGuard_->stop();
-        mp3RestartAllowed_ = true;
     }
 
     void pollDedicated() {
@@ -396,7 +433,6 @@ private:
     LogSink& log_;
     std::unique_ptr<PlayerTimer> waveformRepeatEnd_;
     std::unique_ptr<PlayerTimer> mp3RepeatEnd_;
-    std::unique_ptr<PlayerTimer> mp3RestartGuard_;
     std::unique_ptr<PlayerTimer> dedicatedPoll_;
     SoundSettings settings_;
     std::int32_t bell_ = 0;
@@ -406,8 +442,7 @@ private:
     std::string missingDevice_;
     SndRec sound_; // the sound started last
     bool reportEndsBell_ = false;
-    bool mp3RestartAllowed_ = false;
-    std::string mediaErrorPrefix_; // how a media failure is logged; empty: ignored
+    std::string mediaErrorPrefix_; // how a media failure is logged
     PlayerState state_ = PlayerState::Idle;
     bool stopShown_ = false;
     bool stopEnabled_ = false;
@@ -424,8 +459,8 @@ BellPlayer::BellPlayer(std::unique_ptr<AudioBackend> audio, LogSink& log) {
 
 BellPlayer::~BellPlayer() = default;
 
-void BellPlayer::prepare(const RingingBell& bell, TDateTime) {
-    impl_->prepare(bell.sound);
+void BellPlayer::prepare(const RingingBell& bell, TDateTime moment) {
+    impl_->prepare(bell.sound, moment);
 }
 
 void BellPlayer::ring(const RingingBell& bell) {

@@ -29,7 +29,7 @@ public:
     BellPlayer(const BellPlayer&) = delete;
     BellPlayer& operator=(const BellPlayer&) = delete;
 
-    // BellRinger. The sound is loaded now whatever the moment; it starts when rung.
+    // BellRinger. The sound is loaded now and, when rung, starts on the moment.
     void prepare(const RingingBell& bell, TDateTime moment) override;
     void ring(const RingingBell& bell) override;
     void stop() override;

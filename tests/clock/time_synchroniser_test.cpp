@@ -169,9 +169,11 @@ TEST_F(TimeSynchroniserTest, SynchTimerActsOnlyInTheWindowAfterTheChosenTime) {
         EXPECT_FALSE(view.timerRunning) << "the timer rests during the exchange";
         EXPECT_EQ(view.status(), Retrieving);
         waitForExchange();
-        // Set or not, the automatic path says no more than this.
-        EXPECT_EQ(log.lines, std::vector<std::string>{Retrieving});
-        EXPECT_EQ(view.status(), Retrieving);
+        // The outcome is logged and the status bar is given back.
+        ASSERT_EQ(log.lines.size(), 2u);
+        EXPECT_EQ(log.lines[0], Retrieving);
+        EXPECT_EQ(log.lines[1].rfind("System time updated by +0.", 0), 0u) << log.lines[1];
+        EXPECT_EQ(view.status(), "");
         EXPECT_TRUE(view.timerRunning);
         ASSERT_EQ(setter.steps().size(), steps + 1);
         EXPECT_NEAR(std::chrono::duration<double>(setter.steps().back()).count(), 0.5, 0.05);
@@ -190,7 +192,8 @@ TEST_F(TimeSynchroniserTest, TwoTicksInOneWindowMakeTwoExchanges) {
         waitForExchange();
     }
     EXPECT_EQ(server.requests(), 2);
-    EXPECT_EQ(log.lines, (std::vector<std::string>{Retrieving, Retrieving}));
+    ASSERT_EQ(log.lines.size(), 4u);
+    EXPECT_EQ(log.lines[2], Retrieving);
 }
 
 TEST_F(TimeSynchroniserTest, AutomaticFailures) {
@@ -205,15 +208,16 @@ TEST_F(TimeSynchroniserTest, AutomaticFailures) {
     EXPECT_EQ(view.status(), error);
     EXPECT_TRUE(view.timerRunning);
 
-    // A server that does not answer: only the first line, and the status keeps it.
+    // A server that does not answer: the reason is logged and shown in place of "Retrieving".
     FakeNtpServer silent(test::silent());
     view.setServerText(silent.server());
     log.lines.clear();
     clock.set(day(7, 30, 8));
     sync->synchTick();
     waitForExchange();
-    EXPECT_EQ(log.lines, std::vector<std::string>{Retrieving});
-    EXPECT_EQ(view.status(), Retrieving);
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[1].rfind("System time not updated: ", 0), 0u) << log.lines[1];
+    EXPECT_EQ(view.status(), log.lines[1]);
     EXPECT_TRUE(view.timerRunning);
     EXPECT_TRUE(setter.steps().empty());
 

@@ -155,7 +155,7 @@ TEST(StoreBell, ANewBellFillsAnEmptySlotAfterTheLastBell) {
     tables.Alarms[3].tm.AlMday = 9;
     BellEdit edit{.CurAlarm = 3, .NewAlarm = true, .DupAlarm = false};
     auto pages = NewBellPages(wizardToday());
-    pages.soundFile = "/srv/sounds/new.mp3";
+    pages.soundFile = test::existingSound("new.mp3");
     pages.startTime = encodeTime(14, 0, 0);
     pages.name = "New";
     finish(tables, edit, pages);
@@ -171,7 +171,7 @@ TEST(StoreBell, ANewBellFillsAnEmptySlotAfterTheLastBell) {
     EXPECT_TRUE(bell.tm.AlMonthDays.empty());
     EXPECT_EQ(bell.tm.AlStartDate, wizardToday());
     EXPECT_EQ(bell.tm.AlTime, encodeTime(14, 0, 0));
-    EXPECT_EQ(bell.mu.wavfile, "/srv/sounds/new.mp3");
+    EXPECT_EQ(bell.mu.wavfile, test::existingSound("new.mp3"));
     EXPECT_EQ(bell.mu.wavtype, SndTypes::Once);
     EXPECT_EQ(tables.Alarms.size(), 4U); // grown to the old AlarmCount + 2
 }
@@ -180,7 +180,7 @@ TEST(StoreBell, TheFirstBellOfAnEmptyTableIsBellOne) {
     BellTables tables; // started without a bell file
     BellEdit edit{.CurAlarm = 1, .NewAlarm = true, .DupAlarm = false};
     auto pages = NewBellPages(wizardToday());
-    pages.soundFile = "/srv/sounds/a.wav";
+    pages.soundFile = test::existingSound("a.wav");
     pages.startTime = encodeTime(13, 0, 0);
     pages.name = "First";
     finish(tables, edit, pages);

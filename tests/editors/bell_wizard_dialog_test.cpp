@@ -116,7 +116,7 @@ struct WizardRig {
 
     // Fills pages 1 to 3 of an added bell: a sound, today at 13:00, repeating without end.
     void validStart() {
-        type("edtSoundFile", QStringLiteral("/srv/sounds/bell.wav"));
+        type("edtSoundFile", QString::fromStdString(test::existingSound()));
         next();
         w<QCalendarWidget>("calStart")->setSelectedDate(qdate(2026, 5, 1));
         w<QTimeEdit>("dtStartTime")->setTime(QTime(13, 0));
@@ -247,7 +247,7 @@ TEST(BellWizardDialog, AddsEveryKindFromFirstPageToFinish) {
         WizardRig rig;
         rig.openAdd();
         EXPECT_EQ(rig.wizard->windowTitle(), "Add Bell...");
-        rig.type("edtSoundFile", QStringLiteral("/srv/sounds/bell.wav"));
+        rig.type("edtSoundFile", QString::fromStdString(test::existingSound()));
         if (std::string(c.what).find("repeated") != std::string::npos) {
             rig.choose("rbRepeatTime");
             rig.type("seRepTime", QStringLiteral("5"));
@@ -271,7 +271,7 @@ TEST(BellWizardDialog, AddsEveryKindFromFirstPageToFinish) {
         const AlRec& bell = rig.tables.Alarms[2];
         EXPECT_EQ(bell.alname, "New bell");
         EXPECT_TRUE(bell.enabled);
-        EXPECT_EQ(bell.mu.wavfile, "/srv/sounds/bell.wav");
+        EXPECT_EQ(bell.mu.wavfile, test::existingSound());
         EXPECT_EQ(bell.tm.AlStartDate, wizardToday());
         EXPECT_EQ(bell.tm.AlTime, encodeTime(13, 0, 0));
         EXPECT_EQ(bell.tm.AlEndType, AlarmRepTypes::Forever);
@@ -287,7 +287,7 @@ TEST(BellWizardDialog, AddsEveryKindFromFirstPageToFinish) {
 TEST(BellWizardDialog, AddsANonRepeatingBellAndABellWithAnEnd) {
     WizardRig once;
     once.openAdd();
-    once.type("edtSoundFile", QStringLiteral("/srv/sounds/once.mp3"));
+    once.type("edtSoundFile", QString::fromStdString(test::existingSound("once.mp3")));
     once.next();
     once.w<QTimeEdit>("dtStartTime")->setTime(QTime(12, 0)); // exactly now passes
     once.next();
@@ -302,7 +302,7 @@ TEST(BellWizardDialog, AddsANonRepeatingBellAndABellWithAnEnd) {
 
     WizardRig until;
     until.openAdd();
-    until.type("edtSoundFile", QStringLiteral("/srv/sounds/a.wav"));
+    until.type("edtSoundFile", QString::fromStdString(test::existingSound("a.wav")));
     until.next();
     until.w<QTimeEdit>("dtStartTime")->setTime(QTime(13, 0));
     until.next();
@@ -472,16 +472,19 @@ TEST(BellWizardDialog, RefusalsStayOnThePageAndStoreNothing) {
     };
     const Case cases[] = {
         {"no sound file", [](WizardRig&) {}, 1, "Please select a file to play."},
+        {"sound file not there",
+         [](WizardRig& r) { r.type("edtSoundFile", QStringLiteral("/nonexistent/ring.wav")); }, 1,
+         "Sound file not found: /nonexistent/ring.wav"},
         {"repeat time not whole",
          [](WizardRig& r) {
-             r.type("edtSoundFile", QStringLiteral("/a.wav"));
+             r.type("edtSoundFile", QString::fromStdString(test::existingSound("a.wav")));
              r.choose("rbRepeatTime");
              r.type("seRepTime", QStringLiteral("ten"));
          },
          1, RepeatTimeNotWholeMessage},
         {"end before start",
          [](WizardRig& r) {
-             r.type("edtSoundFile", QStringLiteral("/a.wav"));
+             r.type("edtSoundFile", QString::fromStdString(test::existingSound("a.wav")));
              r.next();
              r.w<QTimeEdit>("dtStartTime")->setTime(QTime(13, 0));
              r.next();
@@ -565,7 +568,7 @@ TEST(BellWizardDialog, CancelOrCloseOnAnyPageStoresNothing) {
             const std::string before = BellFileText(rig.tables);
             rig.openAdd();
             if (c.page > 1) {
-                rig.type("edtSoundFile", QStringLiteral("/a.wav"));
+                rig.type("edtSoundFile", QString::fromStdString(test::existingSound("a.wav")));
                 rig.next();
             }
             if (c.page > 2) {
@@ -604,7 +607,7 @@ TEST(BellWizardDialog, CancelOnTheNamePageOfAnEditLeavesTheBellAsItWas) {
     WizardRig rig({sampleBell(AlTypes::Weekly)});
     const std::string before = BellFileText(rig.tables);
     rig.openEdit(1);
-    rig.type("edtSoundFile", QStringLiteral("/other.wav"));
+    rig.type("edtSoundFile", QString::fromStdString(test::existingSound("other.wav")));
     rig.next();
     rig.next();
     rig.choose("rbIndividual");

@@ -4,7 +4,10 @@
 #include "core/tdatetime.h"
 
 #include <cstddef>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace tintora::test {
 
@@ -16,11 +19,31 @@ inline TDateTime wizardNow() {
     return wizardToday() + encodeTime(12, 0, 0);
 }
 
+// A sound file that exists (page 1 refuses a missing one), in a folder of this test process that
+// goes when the process ends.
+inline std::string existingSound(const std::string& name = "bell.wav") {
+    struct Folder {
+        std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("tintora-wizard-sounds-" + std::to_string(::getpid()));
+        Folder() { std::filesystem::create_directories(path); }
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder;
+    const std::filesystem::path file = folder.path / name;
+    if (!std::filesystem::exists(file)) {
+        std::ofstream(file) << "RIFF";
+    }
+    return file.string();
+}
+
 // One bell of every kind, as a bell file would hold them; names "Daily", "Weekly", ...
 inline AlRec sampleBell(AlTypes kind) {
     AlRec bell;
     bell.enabled = true;
-    bell.mu.wavfile = "/srv/sounds/bell.wav";
+    bell.mu.wavfile = existingSound();
     bell.tm.AlType = kind;
     bell.tm.AlStartDate = encodeDate(2026, 6, 1);
     bell.tm.AlTime = encodeTime(8, 30, 0);

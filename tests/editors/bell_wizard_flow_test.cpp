@@ -16,7 +16,7 @@ using test::wizardToday;
 // Pages that pass every check of a repeating bell starting an hour from now.
 BellWizardPages validPages(AlTypes kind) {
     BellWizardPages pages;
-    pages.soundFile = "/srv/sounds/bell.wav";
+    pages.soundFile = test::existingSound();
     pages.startDay = wizardToday();
     pages.startTime = encodeTime(13, 0, 0);
     pages.end = BellEndChoice::Forever;
@@ -124,6 +124,9 @@ TEST_F(FlowFixture, RefusesBadInputOnItsPage) {
     const Case cases[] = {
         {"no sound file", AlTypes::Daily, [](auto& p) { p.soundFile.clear(); }, 1,
          "Please select a file to play."},
+        {"a sound file that does not exist", AlTypes::Daily,
+         [](auto& p) { p.soundFile = "/nonexistent/bell.wav"; }, 1,
+         "Sound file not found: /nonexistent/bell.wav"},
         {"repeat time text", AlTypes::Daily,
          [](auto& p) {
              p.repeatSound = true;

@@ -50,7 +50,7 @@ TEST(ProgramEditors, OpenTheBellWizardForTheMainWindowsCommands) {
         parent = wizard->parentWidget();
         auto* next = wizard->findChild<QPushButton*>(QStringLiteral("btnNext"));
         wizard->findChild<QLineEdit*>(QStringLiteral("edtSoundFile"))
-            ->setText(QStringLiteral("/srv/sounds/a.wav"));
+            ->setText(QString::fromStdString(test::existingSound("a.wav")));
         next->click();
         wizard->findChild<QTimeEdit*>(QStringLiteral("dtStartTime"))->setTime(QTime(14, 0));
         next->click();

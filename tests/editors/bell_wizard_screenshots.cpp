@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
     auto choose = [&](const char* name) { control<QRadioButton>(wizard, name)->click(); };
 
     bool ok = true;
-    control<QLineEdit>(wizard, "edtSoundFile")->setText(QStringLiteral("/srv/sounds/bell.wav"));
+    control<QLineEdit>(wizard, "edtSoundFile")
+        ->setText(QString::fromStdString(test::existingSound()));
     ok = grabPage(wizard, dir) && ok; // 1
     next();
     control<QTimeEdit>(wizard, "dtStartTime")->setTime(QTime(13, 0));

@@ -3,6 +3,8 @@
 #include "exception_widgets.h"
 #include "support/fake_clock.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLabel>
@@ -11,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimeEdit>
 #include <gtest/gtest.h>
 
@@ -66,7 +69,8 @@ protected:
 TEST_F(ExceptionWizardDialogTest, OpensForAddingWithItsDefaults) {
     auto w = open(true, 0);
     EXPECT_EQ(w->windowTitle(), "Add Exception");
-    EXPECT_EQ(w->size(), QSize(445, 321));
+    EXPECT_EQ(w->width(), 445);
+    EXPECT_GE(w->height(), 321); // taller where the font needs it for six week rows
     EXPECT_EQ(child<QLabel>(w.get(), "lblTitle")->text(), "Holiday/Exception Wizard");
     EXPECT_EQ(page(w.get()), 1);
     EXPECT_TRUE(child<QRadioButton>(w.get(), "rbSelectedDates")->isChecked());
@@ -284,6 +288,37 @@ TEST_F(ExceptionWizardDialogTest, DoublePickOnTheCalendarAddsTheDate) {
     clock.set(Today + 2.0 / 86400);
     emit calendar->clicked(QDate(2025, 4, 21));
     EXPECT_EQ(dateLines(w.get()), QStringList{"4/18/2025"});
+}
+
+TEST_F(ExceptionWizardDialogTest, EveryWeekRowShowsAndARealDoubleClickAddsTheDate) {
+    auto w = open(true, 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    click(w.get(), "btnNext");
+    auto* calendar = child<QCalendarWidget>(w.get(), "PlannerCalendar2");
+    calendar->setCurrentPage(2026, 11); // the 30th falls in the sixth week row
+    QApplication::processEvents();
+    auto* days = calendar->findChild<QAbstractItemView*>();
+    const QRect lastRow = days->visualRect(days->model()->index(days->model()->rowCount() - 1, 0));
+    EXPECT_LE(lastRow.bottom(), days->viewport()->height()) << "the last week row is cut off";
+
+    // Through the window, as the window system delivers it: press, release, press, release.
+    QTest::mouseDClick(w->windowHandle(), Qt::LeftButton, {},
+                       days->viewport()->mapTo(w.get(), lastRow.center()));
+    EXPECT_GE(calendar->selectedDate(), QDate(2026, 11, 29));
+    EXPECT_EQ(dateLines(w.get()), QStringList{QString::fromStdString(dateToStr(
+                                      encodeDate(2026, 11, calendar->selectedDate().day())))});
+}
+
+TEST_F(ExceptionWizardDialogTest, TheLastPagesButtonIsAnnouncedAsFinish) {
+    auto w = open(true, 0);
+    auto* next = child<QPushButton>(w.get(), "btnNext");
+    EXPECT_EQ(next->accessibleName(), "Next");
+    click(w.get(), "rbDaily");
+    click(w.get(), "btnNext");
+    click(w.get(), "btnNext");
+    ASSERT_EQ(page(w.get()), 3);
+    EXPECT_EQ(next->text(), "Finish");
+    EXPECT_EQ(next->accessibleName(), "Finish");
 }
 
 TEST_F(ExceptionWizardDialogTest, CancelAfterChangesStoresNothing) {

@@ -47,6 +47,11 @@ TEST(Autostart, RegistrationCases) {
     const std::string stale = "[Desktop Entry]\nType=Application\nName=Tintora\n"
                               "Exec=/old/place/tintora\n";
     const std::string staleCapital = "[Desktop Entry]\nExec = /old/tintora Startup\n";
+    const std::string hidden = Written + "Hidden=true\n";
+    const std::string gnomeOff =
+        "[Desktop Entry]\nExec=/old/tintora\nX-GNOME-Autostart-enabled=false\n";
+    const std::string gnomeOffAfter = Written + "X-GNOME-Autostart-enabled=false\n";
+    const std::string bothOn = Written + "Hidden=false\nX-GNOME-Autostart-enabled=true\n";
     const std::string execElsewhere = "[Other Group]\nExec=/x startup\n[Desktop Entry]\nName=T\n";
     const struct {
         const char* what;
@@ -62,6 +67,9 @@ TEST(Autostart, RegistrationCases) {
         {"startup is matched case-sensitively", false, staleCapital.c_str(), Written.c_str()},
         {"only the Desktop Entry group counts", false, execElsewhere.c_str(), Written.c_str()},
         {"empty entry is mended", false, "", Written.c_str()},
+        {"a desktop's Hidden=true stays", true, hidden.c_str(), hidden.c_str()},
+        {"a desktop's GNOME switch stays", true, gnomeOff.c_str(), gnomeOffAfter.c_str()},
+        {"switches set to start are not kept", true, bothOn.c_str(), Written.c_str()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -78,6 +86,23 @@ TEST(Autostart, RegistrationCases) {
             EXPECT_FALSE(exists(paths.userEntry));
         }
     }
+}
+
+TEST(Autostart, TheUsersChoiceWritesOrRemovesTheEntry) {
+    TempFolder dir;
+    ScopedXdg xdg(dir);
+    const AutostartPaths paths = currentAutostartPaths();
+    writeFile(paths.userEntry, Written + "Hidden=true\n");
+    EXPECT_TRUE(autostartDisabledByDesktop(paths.userEntry));
+    EXPECT_EQ(SetAutoStart(paths, Exe, true), "");
+    EXPECT_EQ(readFile(paths.userEntry), Written);
+    EXPECT_FALSE(autostartDisabledByDesktop(paths.userEntry));
+    EXPECT_EQ(SetAutoStart(paths, Exe, false), "");
+    EXPECT_FALSE(exists(paths.userEntry));
+    EXPECT_EQ(SetAutoStart(paths, Exe, false), ""); // already gone
+    // A folder in the entry's place cannot be removed: the reason comes back.
+    std::filesystem::create_directories(paths.userEntry + "/x");
+    EXPECT_NE(SetAutoStart(paths, Exe, false), "");
 }
 
 TEST(Autostart, MachineWideLeftoverIsRemovedOrQuietlyIgnored) {

@@ -3,6 +3,9 @@
 #include "shell/registry_store.h"
 #include "shell/settings.h"
 
+#include <QSessionManager>
+#include <functional>
+
 namespace tintora::test {
 namespace {
 
@@ -82,14 +85,96 @@ TEST_F(EndingTest, ATerminationRequestReallyCloses) {
     EXPECT_FALSE(window().isVisible());
 }
 
-TEST_F(EndingTest, EndOfSessionRecordsHidesAndStopsTheTimers) {
+// The application's own session manager, as Qt hands it to the program's handlers.
+QSessionManager& sessionManager() {
+    auto* manager = qApp->findChild<QSessionManager*>();
+    EXPECT_NE(manager, nullptr);
+    return *manager;
+}
+
+// Runs the application's event loop with `action` as its first event; true when the loop ended
+// by itself within a few seconds.
+bool runLoopAfter(const std::function<void()>& action) {
+    bool stuck = false;
+    QTimer::singleShot(0, action);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&stuck] {
+        stuck = true;
+        QCoreApplication::exit(1);
+    });
+    guard.start(5000);
+    QApplication::exec();
+    return !stuck;
+}
+
+TEST_F(EndingTest, ASessionSaveOrACancelledLogoutLeavesTheBellsRinging) {
+    program.reset();
+    AlRec bell = daily(1, encodeDate(2025, 1, 1), encodeTime(7, 0, 2));
+    bell.mu.wavfile = "/nonexistent/ding.wav";
+    writeBells({bell});
+    start({QStringLiteral("tintora"), QStringLiteral("startup")});
+    QTest::qWait(300); // the off-screen first show starts the trigger
+    // A checkpoint, then a logout that the user cancels: the data is asked for, no quit follows.
+    emit qApp->saveStateRequest(sessionManager());
+    emit qApp->commitDataRequest(sessionManager());
+    EXPECT_FALSE(program->context().AllowClose);
+    clock.set(at(2025, 1, 15, 7, 0, 3));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return logText().find("Playing scheduled event") != std::string::npos; }, 3000));
+}
+
+TEST_F(EndingTest, TheSessionManagerIsToldNeverToRestartTheProgram) {
+    // Set as soon as the program exists, and again at every save the manager asks for.
+    EXPECT_EQ(sessionManager().restartHint(), QSessionManager::RestartNever);
+    for (const bool commit : {false, true}) {
+        sessionManager().setRestartHint(QSessionManager::RestartIfRunning);
+        if (commit) {
+            emit qApp->commitDataRequest(sessionManager());
+        } else {
+            emit qApp->saveStateRequest(sessionManager());
+        }
+        EXPECT_EQ(sessionManager().restartHint(), QSessionManager::RestartNever) << commit;
+    }
+}
+
+TEST_F(EndingTest, TheEndOfTheSessionRecordsThePlacementAndEnds) {
     window().showMaximized();
-    window().endSession();
+    // What the session manager's "die" turns into: the application's quit event.
+    EXPECT_TRUE(runLoopAfter([] {
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(qApp, &quit);
+    }));
     EXPECT_FALSE(window().isVisible());
-    EXPECT_TRUE(program->context().AllowClose);
     EXPECT_EQ(saved().Status, 1);
-    for (const char* name : {"Timer1", "Timer2", "AlarmCheck", "SynchTimer"}) {
-        EXPECT_FALSE(window().findChild<QTimer*>(QString::fromLatin1(name))->isActive()) << name;
+}
+
+TEST_F(EndingTest, ExitEndsWithoutTheCloseQuery) {
+    window().showMaximized();
+    EXPECT_TRUE(runLoopAfter([this] { window().exitProgram(); }));
+    EXPECT_EQ(saved().Status, 0); // only the bounds are Exit's to record
+    EXPECT_EQ(program->context().ShownCount, 1);
+}
+
+TEST_F(EndingTest, TheTrayRestoresAMaximisedWindowInTheNormalState) {
+    window().showMaximized();
+    window().close();
+    window().showFromTray();
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_FALSE(window().isMaximized());
+}
+
+TEST_F(EndingTest, HiddenStartsAndExitsKeepTheStoredPlacement) {
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        program.reset();
+        start({QStringLiteral("tintora"), QStringLiteral("startup")});
+        QTest::qWait(300); // the off-screen first show
+        window().exitProgram();
+        const Settings settings = saved();
+        EXPECT_EQ(settings.Left, 50) << cycle;
+        EXPECT_EQ(settings.Top, 50) << cycle;
+        EXPECT_EQ(settings.Width, 440) << cycle;
+        EXPECT_EQ(settings.Height, 400) << cycle;
     }
 }
 

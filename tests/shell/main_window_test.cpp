@@ -150,6 +150,23 @@ TEST_F(BellsTest, EditorCommandsHandOverWhichBellAndHow) {
               (std::vector<std::string>{"wizard 4 new", "wizard 2", "wizard 2 dup", "holidays"}));
 }
 
+TEST_F(BellsTest, TheToolbarActsOnARowFromTheStartAndAfterEachDelete) {
+    auto* grid = find<QTableWidget>("grAlarms");
+    const auto press = [this](const char* button) {
+        QTest::mouseClick(find<QToolButton>(button), Qt::LeftButton);
+    };
+    press("btnEditBellButton");
+    press("btnDeleteBellButton"); // deletes the current row 1, "Morning"
+    press("btnEditBellButton");   // the same row number: now "Lessons"
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualItemRect(grid->item(1, 2)).center());
+    press("btnDeleteBellButton"); // the last row: the new last row becomes current
+    press("btnEditBellButton");
+    EXPECT_EQ(editors.calls, (std::vector<std::string>{"wizard 1", "wizard 1", "wizard 1"}));
+    EXPECT_EQ(cell("grAlarms", 0, 2), "Lessons");
+    EXPECT_EQ(messages.confirmations.size(), 2u);
+}
+
 TEST_F(BellsTest, NavigationSwitchesPagesAndToolbarButtons) {
     const char* toolbar[] = {"btnAddBell", "btnEditBell", "btnDeleteBell", "btnTestBell"};
     window().showPage(1);

@@ -10,6 +10,7 @@
 #include "shell_fixture.h"
 #include "sink_recorder.h"
 #include "sound_files.h"
+#include "status_notifier_watcher.h"
 
 #include <QProcess>
 #include <QTest>
@@ -245,6 +246,116 @@ TEST_F(ProgramTest, AFirstRunCreatesTheEmptyBellFileAndOpensTheWelcome) {
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return visibleWindowWithRole(program, "frmStartFirst"); }, 20000));
     EXPECT_FALSE(visibleMainWindows().empty());
+}
+
+TEST_F(ProgramTest, SigtermWhileAStartUpBoxIsOpenEndsWithTheExitLines) {
+    writeFile(bellFile(), BellFileText(tablesWith({})));
+    std::filesystem::create_directories(appDir() + "allog.txt"); // the event log cannot open
+    QProcess& program = launch();
+    ASSERT_TRUE(waitForLog("Build Number: 2a"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !display
+                        .run({QStringLiteral("xdotool"), QStringLiteral("search"),
+                              QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                              QString::number(program.processId())})
+                        .empty();
+        },
+        20000))
+        << "the box saying the event log cannot be appended";
+
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_NE(logText().find("Message: Exiting Tintora\r\n"), std::string::npos);
+}
+
+TEST_F(ProgramTest, AHiddenStartEndedBySigtermLeavesThePlacementAsStored) {
+    writeFile(bellFile(), BellFileText(tablesWith({})));
+    QProcess& program = launch({QStringLiteral("startup")});
+    ASSERT_TRUE(waitForLog("Build Number: 2a"));
+    QTest::qWait(1000); // the off-screen first show
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(20000));
+    RegistryStore store(dir / "config/Tintora/registry.reg", "HKEY_CURRENT_USER", false);
+    store.load();
+    EXPECT_EQ(store.readDword(MainKey, "Left"), 50u);
+    EXPECT_EQ(store.readDword(MainKey, "Top"), 50u);
+    EXPECT_EQ(store.readDword(MainKey, "Width"), 440u);
+    EXPECT_EQ(store.readDword(MainKey, "Height"), 400u);
+}
+
+TEST_F(ProgramTest, OnAStatusNotifierTrayActivatingTheItemShowsTheWindow) {
+    StatusNotifierWatcher watcher;
+    const std::string watcherProblem =
+        watcher.start(display.environment().value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")));
+    ASSERT_EQ(watcherProblem, "");
+    writeFile(bellFile(), BellFileText(tablesWith({})));
+    launch({QStringLiteral("startup")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.items().isEmpty(); }, 20000))
+        << "the program registered no StatusNotifierItem";
+    const QString item = watcher.items().front();
+    const auto call = [&](const QString& path, const QString& method, const QStringList& args) {
+        return display.run(QStringList{QStringLiteral("dbus-send"), QStringLiteral("--session"),
+                                       QStringLiteral("--print-reply"),
+                                       QStringLiteral("--dest=") + item, path, method} +
+                           args);
+    };
+    QTest::qWait(1000); // the off-screen first show
+    EXPECT_EQ(visibleMainWindows(), "");
+
+    // The icon's menu is exported with its two commands.
+    const std::string menuReply =
+        call(QStringLiteral("/StatusNotifierItem"),
+             QStringLiteral("org.freedesktop.DBus.Properties.Get"),
+             {QStringLiteral("string:org.kde.StatusNotifierItem"), QStringLiteral("string:Menu")});
+    const std::size_t open = menuReply.find("object path \"");
+    ASSERT_NE(open, std::string::npos) << menuReply;
+    const std::size_t from = open + 13;
+    const QString menuPath =
+        QString::fromStdString(menuReply.substr(from, menuReply.find('"', from) - from));
+    const std::string layout = call(menuPath, QStringLiteral("com.canonical.dbusmenu.GetLayout"),
+                                    {QStringLiteral("int32:0"), QStringLiteral("int32:-1"),
+                                     QStringLiteral("array:string:label")});
+    EXPECT_NE(layout.find("View Tintora Window"), std::string::npos) << layout;
+    EXPECT_NE(layout.find("xit Tintora"), std::string::npos) << layout;
+
+    // A click on the icon: the host calls Activate.
+    call(QStringLiteral("/StatusNotifierItem"),
+         QStringLiteral("org.kde.StatusNotifierItem.Activate"),
+         {QStringLiteral("int32:0"), QStringLiteral("int32:0")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !visibleMainWindows().empty(); }, 10000));
+}
+
+TEST_F(ProgramTest, OnAnXEmbedTrayADoubleClickShowsTheWindowASingleClickDoesNot) {
+    writeFile(bellFile(), BellFileText(tablesWith({})));
+    QProcess& program = launch({QStringLiteral("startup")});
+    ASSERT_TRUE(waitForLog("Build Number: 2a"));
+    // The icon is the program's one visible window while the main window is hidden.
+    QString icon;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            icon = QString::fromStdString(
+                       display.run({QStringLiteral("xdotool"), QStringLiteral("search"),
+                                    QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                    QString::number(program.processId())}))
+                       .trimmed();
+            return !icon.isEmpty() && !icon.contains('\n');
+        },
+        20000))
+        << "no icon in the tray: " << icon.toStdString();
+    const auto clickIcon = [&](const QString& times) {
+        display.run({QStringLiteral("xdotool"), QStringLiteral("mousemove"),
+                     QStringLiteral("--window"), icon, QStringLiteral("4"), QStringLiteral("4"),
+                     QStringLiteral("click"), QStringLiteral("--repeat"), times,
+                     QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+    };
+    clickIcon(QStringLiteral("1"));
+    QTest::qWait(1500);
+    EXPECT_EQ(visibleMainWindows(), "");
+    clickIcon(QStringLiteral("2"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !visibleMainWindows().empty(); }, 10000));
 }
 
 } // namespace

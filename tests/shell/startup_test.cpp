@@ -177,5 +177,50 @@ TEST_F(MainWindowTest, CreationLogsStartsAutostartAndPlacesTheWindow) {
     EXPECT_EQ(window.windowTitle(), "Tintora");
 }
 
+TEST_F(MainWindowTest, StartUpClearsOldTemporaryFilesFromInterruptedWrites) {
+    writeBells({});
+    const std::string leftovers[] = {appDir() + ".tintora-Ab12Cd",
+                                     dir / "config/Tintora/.tintora-Ef34Gh"};
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(3);
+    for (const std::string& path : leftovers) {
+        writeFile(path, "half a bell file");
+        std::filesystem::last_write_time(path, old);
+    }
+    writeFile(appDir() + ".tintora-recent", "a write under way elsewhere");
+    start();
+    for (const std::string& path : leftovers) {
+        EXPECT_FALSE(exists(path)) << path;
+    }
+    EXPECT_TRUE(exists(appDir() + ".tintora-recent"));
+}
+
+TEST_F(MainWindowTest, StartWithTheDesktopSwitchesTheAutostartEntry) {
+    writeBells({});
+    start();
+    const std::string entry = dir / "config/autostart/Tintora.desktop";
+    auto* item = find<QAction>("AutoStart1");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isCheckable());
+    EXPECT_TRUE(item->isChecked());
+    item->trigger(); // off
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_FALSE(exists(entry));
+    // The choice holds over the next start.
+    program.reset();
+    start();
+    item = find<QAction>("AutoStart1");
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_FALSE(exists(entry));
+    item->trigger(); // on
+    EXPECT_NE(readFile(entry).find(" startup"), std::string::npos);
+    EXPECT_TRUE(program->context().settings.AutoStart);
+    // A desktop's own "don't start" survives a start and shows as off.
+    writeFile(entry, readFile(entry) + "Hidden=true\n");
+    program.reset();
+    start();
+    EXPECT_FALSE(find<QAction>("AutoStart1")->isChecked());
+    EXPECT_NE(readFile(entry).find("Hidden=true"), std::string::npos);
+}
+
 } // namespace
 } // namespace tintora::test

@@ -42,12 +42,25 @@ TEST_F(Cli, PlayReturnsWhenTheSoundHasEndedWithTheLogOnStderr) {
     SinkRecorder bellA("bell_a"), office("office");
     bellA.start();
     office.start();
-    const CliRun run = runCli({"play", QString::fromStdString(file), "--repeat", "5", "--device",
+    const CliRun run = runCli({"play", QString::fromStdString(file), "--repeat", "2", "--device",
                                "Bell Speakers---bell_a"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "Playing scheduled event - Sound File: " + file + "\n");
-    EXPECT_NEAR(bellA.finish().audibleSeconds(), 0.8, 0.3); // dedicated: once
+    EXPECT_NEAR(bellA.finish().audibleSeconds(), 2.0, 0.3);
     EXPECT_TRUE(office.finish().silent());
+}
+
+TEST_F(Cli, PlayOnADeviceThatIsGoneSaysSoAndPlaysOnTheDefault) {
+    const std::string file = files().tone("gone.wav", 0.5);
+    SinkRecorder office("office");
+    office.start();
+    const CliRun run = runCli({"play", QString::fromStdString(file), "--device", "Gone Card"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(
+        run.err,
+        "Playing scheduled event - Sound File: " + file +
+            "\nUnable to find sound device: Gone Card; playing on the default sound device\n");
+    EXPECT_NEAR(office.finish().audibleSeconds(), 0.5, 0.15);
 }
 
 TEST_F(Cli, PlayExitsOneOnAFailureAndTwoOnBadArguments) {
@@ -56,9 +69,26 @@ TEST_F(Cli, PlayExitsOneOnAFailureAndTwoOnBadArguments) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "Playing scheduled event - Sound File: " + missing +
                            "\nUnable to find sound file: " + missing + "\n");
-    run = runCli({"play", QString::fromStdString(files().text("bad.mp3", "text"))});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("Error playing sound: "), std::string::npos) << run.err;
+    // Files that cannot be decoded, on every path: the reason names the file.
+    struct Unplayable {
+        std::string file;
+        std::string reason;
+    };
+    const std::string text = files().text("notes.wav", "not a sound\n");
+    const std::string emptyMp3 = files().text("empty.mp3", "");
+    const Unplayable unplayable[] = {
+        {text, "The file is not a sound this program can play"},
+        {emptyMp3, "The sound file is empty: " + emptyMp3},
+    };
+    const QStringList ways[] = {{}, {"--repeat", "2"}, {"--device", "Bell Speakers---bell_a"}};
+    for (const Unplayable& u : unplayable) {
+        for (const QStringList& way : ways) {
+            run = runCli(QStringList{"play", QString::fromStdString(u.file)} + way);
+            EXPECT_EQ(run.status, 1) << u.file << " " << way.join(' ').toStdString();
+            EXPECT_NE(run.err.find("\nError playing sound"), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find(u.reason), std::string::npos) << run.err;
+        }
+    }
     for (const QStringList& args :
          {QStringList{"play"}, QStringList{"play", "x.wav", "--repeat", "soon"},
           QStringList{"play", "x.wav", "--device"}}) {

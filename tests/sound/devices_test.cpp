@@ -13,7 +13,7 @@ std::vector<std::string> names(const std::vector<sound::SoundDeviceEntry>& devic
 }
 
 TEST(SoundDevicesOnTheServer, PrimaryFirstThenTheServersOutputsWithSharedNamesMadeUnique) {
-    const auto backend = sound::createQtAudioBackend();
+    const auto backend = sound::createEngineAudioBackend();
     const auto devices = sound::listSoundDevices(*backend);
     ASSERT_EQ(devices.size(), 4u);
     EXPECT_EQ(devices[0].sounddevicename, "Primary Sound Driver");

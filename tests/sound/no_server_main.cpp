@@ -1,5 +1,5 @@
 #include "audio_sandbox.h"
-#include "sound/qt_audio_backend.h"
+#include "sound/engine_audio_backend.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -12,33 +12,39 @@ namespace {
 
 using NoSoundServer = PlayerTest;
 
-TEST_F(NoSoundServer, EveryPathEndsTheBellAndLogsThatThereIsNoOutput) {
+TEST_F(NoSoundServer, EveryPathEndsTheBellAndLogsThatTheServerCannotBeReached) {
     struct Case {
         bool dedicated;
         SndTypes type;
         std::string file;
-        std::string failure; // empty: the waveform sound fails silently
+        std::string prefix;
     };
     const std::string wav = files().tone("bell.wav", 0.5);
     const std::string mp3 = files().tone("bell.mp3", 0.5);
+    const std::string noServer = "Cannot connect to the sound server: ";
     const Case cases[] = {
-        {false, SndTypes::Once, wav, "Error playing sound: No sound output device"},
-        {false, SndTypes::RepeatM, mp3, "Error playing sound file: No sound output device"},
-        {true, SndTypes::Once, wav, "Error playing sound: No sound output device"},
-        {false, SndTypes::RepeatM, wav, ""},
+        {false, SndTypes::Once, wav, "Error playing sound: "},
+        {false, SndTypes::RepeatM, mp3, "Error playing sound file: "},
+        {true, SndTypes::Once, wav, "Error playing sound: "},
+        {false, SndTypes::RepeatM, wav, "Error playing sound: "},
     };
     for (const Case& c : cases) {
         settings.DedicatedSound = c.dedicated;
         log.lines.clear();
         ring(bellSound(c.file, c.type, 2));
         ASSERT_TRUE(waitIdle()) << c.file;
-        std::vector<std::string> expected = startLines(c.file);
-        if (!c.failure.empty()) {
-            expected.push_back(c.failure);
-        }
-        EXPECT_EQ(log.lines, expected);
+        ASSERT_EQ(log.lines.size(), 2u) << c.file;
+        EXPECT_EQ(log.lines[0], startLines(c.file)[0]);
+        EXPECT_EQ(log.lines[1].rfind(c.prefix + noServer, 0), 0u) << log.lines[1];
         EXPECT_FALSE(display.visible);
     }
+
+    QProcess cli;
+    cli.start(TINTORA_CLI, {"play", QString::fromStdString(wav)});
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    EXPECT_EQ(cli.exitCode(), 1);
+    const std::string err = cli.readAllStandardError().toStdString();
+    EXPECT_NE(err.find("\nError playing sound: " + noServer), std::string::npos) << err;
 }
 
 TEST_F(NoSoundServer, NoDevicesAreListedAndTheDialogStoresNumberZero) {

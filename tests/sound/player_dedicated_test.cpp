@@ -13,20 +13,20 @@ protected:
     DedicatedPath() { settings.DedicatedSound = true; }
 };
 
-TEST_F(DedicatedPath, PlaysOnTheChosenCardOnlyAndOnceEvenForARepeatedBell) {
+TEST_F(DedicatedPath, PlaysOnTheChosenCardOnlyAndARepeatedBellFillsItsTime) {
     const std::string file = files().tone("dedicated.mp3", 1.0);
     settings.SoundDeviceName = "Bell Speakers---bell_b";
     SinkRecorder bellA("bell_a"), bellB("bell_b"), office("office");
     bellA.start();
     bellB.start();
     office.start();
-    ring(bellSound(file, SndTypes::RepeatM, 5));
+    ring(bellSound(file, SndTypes::RepeatM, 3));
     EXPECT_EQ(player.state(), sound::PlayerState::Dedicated);
     EXPECT_TRUE(display.enabled);
     ASSERT_TRUE(waitIdle());
     const SinkSound heard = bellB.finish();
-    EXPECT_NEAR(heard.audibleSeconds(), 1.0, 0.3);
-    EXPECT_EQ(heard.bursts(), 1);
+    EXPECT_NEAR(heard.audibleSeconds(), 3.0, 0.3);
+    EXPECT_EQ(heard.bursts(), 1); // no gap between the repetitions
     EXPECT_TRUE(bellA.finish().silent());
     EXPECT_TRUE(office.finish().silent());
     EXPECT_TRUE(display.ended());

@@ -2,7 +2,7 @@
 
 #include "player_recorders.h"
 #include "sound/bell_player.h"
-#include "sound/qt_audio_backend.h"
+#include "sound/engine_audio_backend.h"
 #include "sound_files.h"
 
 #include <QTest>
@@ -12,7 +12,7 @@
 
 namespace tintora::test {
 
-// A player on the Qt Multimedia backend with a recorded display and log.
+// A player on the sound engine's backend with a recorded display and log.
 class PlayerTest : public ::testing::Test {
 protected:
     // Made once per test process: sox takes a moment.
@@ -28,9 +28,10 @@ protected:
         player.applySettings(settings);
         player.ring({1, sound});
     }
-    void prepare(const SndRec& sound) {
+    // Prepared for a moment long past (no moment to keep), or for `moment`.
+    void prepare(const SndRec& sound, TDateTime moment = 0) {
         player.applySettings(settings);
-        player.prepare({1, sound}, 0);
+        player.prepare({1, sound}, moment);
     }
     void stop() {
         player.applySettings(settings);
@@ -58,7 +59,7 @@ protected:
     RecordingLog log;
     RecordingDisplay display;
     sound::SoundSettings settings;
-    std::unique_ptr<sound::AudioBackend> backend = sound::createQtAudioBackend();
+    std::unique_ptr<sound::AudioBackend> backend = sound::createEngineAudioBackend();
     sound::BellPlayer player{*backend, log};
 };
 

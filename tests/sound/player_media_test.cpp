@@ -1,5 +1,9 @@
+#include "core/clock.h"
 #include "player_fixture.h"
 #include "sink_recorder.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
 
 namespace tintora::test {
 namespace {
@@ -120,6 +124,28 @@ TEST_F(MediaPlayerPath, APreparedSoundIsSilentUntilItsStartThenPlaysWholeAndStop
     ASSERT_TRUE(waitIdle());
     QTest::qWait(1000);
     EXPECT_LT(office.finish().audibleSeconds(), 2.5);
+}
+
+TEST_F(MediaPlayerPath, APreparedBellStartsOnItsMomentEvenWhenRungALittleLate) {
+    for (const SndRec& sound : {bellSound(files().tone("moment.wav", 0.5)),
+                                bellSound(files().tone("moment.mp3", 0.5), SndTypes::RepeatM, 1)}) {
+        SinkRecorder office("office");
+        office.start();
+        QElapsedTimer sinceRecording;
+        sinceRecording.start();
+        const std::int64_t momentMs = 1500;
+        const qint64 momentInRecordingMs = sinceRecording.elapsed() + momentMs;
+        prepare(sound, fromMillis(toMillis(SystemClock().now()) + momentMs));
+        QTest::qWait(static_cast<int>(momentMs) + 30); // the trigger's timer is never early
+        ring(sound);
+        ASSERT_TRUE(waitIdle());
+        const SinkSound heard = office.finish();
+        const auto first = std::find(heard.audibleBlocks.begin(), heard.audibleBlocks.end(), true);
+        ASSERT_NE(first, heard.audibleBlocks.end());
+        EXPECT_NEAR((first - heard.audibleBlocks.begin()) * 10, momentInRecordingMs, 40)
+            << sound.wavfile;
+        EXPECT_EQ(heard.bursts(), 1);
+    }
 }
 
 } // namespace

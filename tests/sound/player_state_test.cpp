@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The player's state machine on the fake backend: every path, its end steps and its failures.
+#include "core/clock.h"
 #include "player_recorders.h"
 #include "shell/shell_fixture.h"
 #include "sound/bell_player.h"
 #include "support/fake_audio_backend.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -68,13 +70,14 @@ TEST_F(PlayerStates, ThePathFollowsTheDedicatedSettingTheKindAndTheExtension) {
         {false,
          SndTypes::RepeatM,
          "a.Mp3",
-         {"media open PATH", "media play"},
+         {"media open PATH", "media loop"},
          PlayerState::Mp3Repeat},
-        // the dedicated card plays once, whatever the kind
+        // the dedicated card repeats for the bell's time too
         {true,
          SndTypes::RepeatM,
          "a.mP3",
-         {"dedicated input MP3 PATH", "dedicated device default", "dedicated run"},
+         {"dedicated input MP3 PATH", "dedicated length repeated 5000 ms",
+          "dedicated device default", "dedicated run"},
          PlayerState::Dedicated},
         {true,
          SndTypes::Once,
@@ -167,26 +170,39 @@ TEST_F(PlayerStates, ARepetitionTimeOfZeroSoundsUntilStopped) {
     EXPECT_TRUE(rig.idle());
 }
 
-TEST_F(PlayerStates, ARepeatedMp3RestartsAtAnEndAfterTheGuardUntilItsTimeRunsOut) {
+TEST_F(PlayerStates, ARepeatedMp3LoopsUntilItsTimeRunsOut) {
     const std::string path = file("short.mp3");
-    const Calls play{"media open " + path, "media play"};
+    const Calls play{"media open " + path, "media loop"};
     rig.ring(bellSound(path, SndTypes::RepeatM, 4));
-    rig.loop.run(); // the opening's report: within the guard, no restart
+    rig.loop.run(); // the opening's report passes the latch
     EXPECT_EQ(rig.audio.calls, play);
-    rig.loop.advance(1500);
-    rig.audio.endMediaPlay();
-    rig.loop.run(); // restarts; its own opening's report does not restart it again
-    EXPECT_EQ(rig.audio.calls, (Calls{play[0], play[1], play[0], play[1]}));
     EXPECT_TRUE(rig.display.visible && rig.display.enabled);
     EXPECT_EQ(rig.display.caption, StopCaption);
-    rig.loop.advance(2499);
+    rig.loop.advance(3999);
     EXPECT_TRUE(rig.display.visible);
+    EXPECT_EQ(rig.audio.calls, play);
     rig.loop.advance(1); // the end timer stops the file; the stop's report empties the caption
     EXPECT_EQ(rig.audio.calls.back(), "media stop");
     EXPECT_TRUE(rig.display.ended());
     EXPECT_EQ(rig.display.caption, "");
     EXPECT_EQ(rig.player.state(), PlayerState::Idle);
-    EXPECT_EQ(rig.audio.calls.size(), 5u);
+    EXPECT_EQ(rig.audio.calls.size(), 3u);
+}
+
+TEST_F(PlayerStates, ARepeatedMp3WithoutATimeLoopsUntilStopped) {
+    const std::string path = file("short.mp3");
+    rig.ring(bellSound(path, SndTypes::RepeatM, 0));
+    rig.loop.run();
+    EXPECT_FALSE(rig.player.timersActive());
+    rig.loop.advance(3'600'000);
+    EXPECT_TRUE(rig.display.visible && rig.display.enabled);
+    EXPECT_EQ(rig.player.state(), PlayerState::Mp3Repeat);
+    rig.player.stop();
+    rig.loop.run();
+    EXPECT_EQ(rig.audio.calls, (Calls{"media open " + path, "media loop", "media stop"}));
+    EXPECT_TRUE(rig.display.ended());
+    EXPECT_EQ(rig.display.caption, "");
+    EXPECT_TRUE(rig.idle());
 }
 
 TEST_F(PlayerStates, StopOnTheMediaPlayerStopsItOnceAndEndsTheBell) {
@@ -196,7 +212,9 @@ TEST_F(PlayerStates, StopOnTheMediaPlayerStopsItOnceAndEndsTheBell) {
         r.ring(bellSound(path, type, 10));
         r.loop.run();
         r.player.stop();
-        EXPECT_EQ(r.audio.calls, (Calls{"media open " + path, "media play", "media stop"}));
+        EXPECT_EQ(r.audio.calls,
+                  (Calls{"media open " + path, type == SndTypes::Once ? "media play" : "media loop",
+                         "media stop"}));
         EXPECT_FALSE(r.display.visible);
         EXPECT_EQ(r.display.caption, "");
         r.loop.advance(20000);
@@ -289,6 +307,14 @@ TEST_F(PlayerStates, DedicatedFailuresAreLoggedAndTheBellStillEnds) {
                      "Error playing sound: stream lost"}));
     EXPECT_TRUE(rig.display.ended());
     EXPECT_TRUE(rig.idle());
+
+    // A device gone by the time the output opens it: logged, and the bell plays on.
+    rig.log.lines.clear();
+    rig.ring(bellSound(first));
+    rig.audio.dedicatedDeviceMissing("bell_a");
+    rig.loop.advance(100);
+    EXPECT_EQ(rig.log.lines, (Calls{started(first)[0], "Unable to find sound device: bell_a"}));
+    EXPECT_TRUE(rig.display.visible);
 }
 
 TEST_F(PlayerStates, UnplayableBellsAreLoggedNothingPlaysAndTheCaptionIsLeftForTheStatusLine) {
@@ -328,7 +354,7 @@ TEST_F(PlayerStates, UnplayableBellsAreLoggedNothingPlaysAndTheCaptionIsLeftForT
     std::filesystem::current_path(before);
 }
 
-TEST_F(PlayerStates, MediaFailuresAreLoggedByPathAndThoseOfARestartAreIgnored) {
+TEST_F(PlayerStates, FailuresAreLoggedByPathAndEndTheBell) {
     const std::string path = file("bad.mp3");
     struct Case {
         SndTypes type;
@@ -345,18 +371,29 @@ TEST_F(PlayerStates, MediaFailuresAreLoggedByPathAndThoseOfARestartAreIgnored) {
                          "Missed scheduled event - Seven: sound failure: " + c.logged}));
         EXPECT_TRUE(r.display.ended());
         EXPECT_EQ(r.display.caption, StopCaption);
-        r.loop.advance(3000);
-        EXPECT_TRUE(r.idle());
+        EXPECT_TRUE(r.idle()); // a repeated MP3's end timer is stopped too
     }
 
-    rig.ring(bellSound(path, SndTypes::RepeatM, 5));
-    rig.loop.advance(1500);
-    rig.audio.endMediaPlay();
-    rig.loop.run(); // restarted
-    rig.audio.failMedia("cannot decode");
+    // The looping waveform sound says why it cannot play; the bell ends with its timer stopped.
+    const std::string wav = file("bad.wav");
+    rig.ring(bellSound(wav, SndTypes::RepeatM, 5));
+    rig.audio.failWaveform("not a sound");
     rig.loop.run();
-    EXPECT_EQ(rig.log.lines, started(path));
+    EXPECT_EQ(rig.log.lines,
+              (Calls{started(wav)[0], "Error playing sound: not a sound",
+                     "Missed scheduled event - Seven: sound failure: Error playing sound: not a "
+                     "sound"}));
+    EXPECT_TRUE(rig.display.ended());
+    EXPECT_TRUE(rig.idle());
+
+    // A loop that fails under a bell of the media player leaves that bell's display alone.
+    rig.ring(bellSound(wav, SndTypes::RepeatM, 5));
+    rig.ring(bellSound(path, SndTypes::Once, 0));
+    rig.audio.failWaveform("not a sound");
+    rig.loop.run();
+    EXPECT_EQ(rig.log.lines.back(), "Error playing sound: not a sound");
     EXPECT_TRUE(rig.display.visible);
+    EXPECT_EQ(rig.player.state(), PlayerState::MediaOnce);
 }
 
 TEST_F(PlayerStates, SettingsCountFromWhenTheyArePushed) {
@@ -383,13 +420,13 @@ TEST_F(PlayerStates, PreparingLoadsOnTheWayARingWouldTakeAndShowsNothing) {
     const std::string ogg = file("a.ogg");
     const Case cases[] = {
         {false, "", SndTypes::Once, wav, {"prepare media " + wav}},
-        {false, "", SndTypes::RepeatM, mp3, {"prepare media " + mp3}},
+        {false, "", SndTypes::RepeatM, mp3, {"prepare media " + mp3 + " repeated 0 ms"}},
         {false, "", SndTypes::RepeatM, wav, {"prepare waveform " + wav}},
         {true,
          "Office Speakers",
          SndTypes::RepeatM,
          mp3,
-         {"prepare dedicated MP3 " + mp3 + " on office"}},
+         {"prepare dedicated MP3 " + mp3 + " on office repeated 5000 ms"}},
         {true, "Gone Card", SndTypes::Once, wav, {"prepare dedicated WAV " + wav + " on default"}},
         {true, "", SndTypes::Once, ogg, {}},
         {false, "", SndTypes::Once, dir / "gone.wav", {}},
@@ -403,6 +440,20 @@ TEST_F(PlayerStates, PreparingLoadsOnTheWayARingWouldTakeAndShowsNothing) {
         EXPECT_FALSE(r.display.visible);
         EXPECT_TRUE(r.idle());
     }
+}
+
+TEST_F(PlayerStates, APreparedBellIsPlacedOnItsMomentOnTheStreamsClock) {
+    const std::string wav = file("a.wav");
+    const auto before = std::chrono::steady_clock::now();
+    const TDateTime moment = fromMillis(toMillis(SystemClock().now()) + 3000);
+    rig.player.prepare({1, bellSound(wav)}, moment);
+    ASSERT_TRUE(rig.audio.preparedMoment);
+    const auto ahead =
+        std::chrono::duration_cast<std::chrono::milliseconds>(*rig.audio.preparedMoment - before);
+    EXPECT_NEAR(static_cast<double>(ahead.count()), 3000.0, 50.0);
+    // A moment far from now (a test's clock, a stale call) is started as soon as asked.
+    rig.player.prepare({1, bellSound(wav)}, 45000.5);
+    EXPECT_FALSE(rig.audio.preparedMoment);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "sound/qt_audio_backend.h"
+#include "sound/engine_audio_backend.h"
 #include "sound/sound_card_dialog.h"
 #include "sound/sound_devices.h"
 #include "ui/dialog_placement.h"
@@ -40,7 +40,7 @@ protected:
         return devices->findText(QString::fromStdString(name));
     }
 
-    std::unique_ptr<AudioBackend> backend = createQtAudioBackend();
+    std::unique_ptr<AudioBackend> backend = createEngineAudioBackend();
     QWidget mainWindow;
     SoundSettings settings;
     std::optional<SoundSettings> saved;

@@ -1,15 +1,19 @@
 #include "audio_sandbox.h"
-#include "sound/qt_audio_backend.h"
+#include "sound/engine_audio_backend.h"
 
 #include <QApplication>
 #include <cstdio>
 #include <gtest/gtest.h>
 
-// Every test of this executable runs against its own private sound server, started before the
-// application object and the sound libraries exist, and stopped at the end.
+// Every test of this executable runs against its own private sound server of the kind named by
+// TINTORA_SOUND_SERVER (pulseaudio, the default, or pipewire), started before the application
+// object and the sound libraries exist, and stopped at the end.
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    tintora::test::AudioSandbox sandbox;
+    using tintora::test::AudioSandbox;
+    AudioSandbox sandbox(qgetenv("TINTORA_SOUND_SERVER") == "pipewire"
+                             ? AudioSandbox::Server::PipeWire
+                             : AudioSandbox::Server::PulseAudio);
     if (!::testing::GTEST_FLAG(list_tests)) {
         const std::string problem = sandbox.start();
         if (!problem.empty()) {

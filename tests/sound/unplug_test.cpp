@@ -34,5 +34,28 @@ TEST_F(Unplugged, AMissingDedicatedCardIsLoggedAndTheBellRingsOnTheDefaultDevice
     EXPECT_TRUE(display.ended());
 }
 
+TEST_F(Unplugged, ACardUnpluggedAfterItsLastBellIsLoggedAndTheBellPlaysOnTheDefault) {
+    const std::string file = files().tone("unplugged.wav", 0.8);
+    settings.DedicatedSound = true;
+    settings.SoundDeviceName = "Bell Speakers---bell_b";
+    ring(bellSound(file));
+    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(AudioSandbox::current()->removeSink("bell_b"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QMediaDevices::audioOutputs().size() == 2; }, 10000));
+
+    log.lines.clear();
+    SinkRecorder office("office");
+    office.start();
+    ring(bellSound(file, SndTypes::RepeatM, 2));
+    ASSERT_TRUE(waitIdle());
+    // The name is not found, so the bell plays on the default device, said once.
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{startLines(file)[0],
+                                        "Unable to find sound device: Bell Speakers---bell_b; "
+                                        "playing on the default sound device"}));
+    EXPECT_NEAR(office.finish().audibleSeconds(), 2.0, 0.3);
+    EXPECT_TRUE(display.ended());
+}
+
 } // namespace
 } // namespace tintora::test

@@ -28,15 +28,21 @@ public:
         return loop_.createTimer(std::move(onTimeout));
     }
     std::vector<sound::OutputDevice> outputDevices() const override { return outputs; }
-    void prepareMedia(const std::string& path) override {
-        calls.push_back("prepare media " + path);
+    void prepareMedia(const std::string& path, sound::PlayLength length,
+                      sound::StartMoment moment) override {
+        calls.push_back("prepare media " + path + lengthText(length));
+        preparedMoment = moment;
     }
-    void prepareWaveform(const std::string& path) override {
+    void prepareWaveform(const std::string& path, sound::StartMoment moment) override {
         calls.push_back("prepare waveform " + path);
+        preparedMoment = moment;
     }
     void prepareDedicated(sound::DedicatedInput kind, const std::string& path,
-                          const std::string& deviceId) override {
-        calls.push_back("prepare dedicated " + kindName(kind) + " " + path + " on " + deviceId);
+                          const std::string& deviceId, sound::PlayLength length,
+                          sound::StartMoment moment) override {
+        calls.push_back("prepare dedicated " + kindName(kind) + " " + path + " on " + deviceId +
+                        lengthText(length));
+        preparedMoment = moment;
     }
 
     // The media player's play ends by itself (its report follows from the loop).
@@ -52,6 +58,22 @@ public:
     }
     // The dedicated output reaches the end of its input, or fails on it.
     void endDedicated() { dedicated_.playing = false; }
+    // The looping waveform sound cannot be played.
+    void failWaveform(const std::string& message) {
+        loop_.post([this, message] {
+            if (waveform_.onError) {
+                waveform_.onError(message);
+            }
+        });
+    }
+    // The dedicated output finds its device gone and plays on the default one.
+    void dedicatedDeviceMissing(const std::string& id) {
+        loop_.post([this, id] {
+            if (dedicated_.onDeviceMissing) {
+                dedicated_.onDeviceMissing(id);
+            }
+        });
+    }
     void failDedicated(const std::string& message) {
         dedicated_.playing = false;
         loop_.post([this, message] {
@@ -68,10 +90,17 @@ public:
     std::vector<sound::OutputDevice> outputs;
     // Set: the dedicated output refuses to stop with this message.
     std::optional<std::string> dedicatedStopRefusal;
+    // The moment given with the last preparation.
+    sound::StartMoment preparedMoment;
 
 private:
     static std::string kindName(sound::DedicatedInput kind) {
         return kind == sound::DedicatedInput::Mp3 ? "MP3" : "WAV";
+    }
+    // "" for once, " repeated 5000 ms" (0: until stopped).
+    static std::string lengthText(sound::PlayLength length) {
+        return length.repeated ? " repeated " + std::to_string(length.duration.count()) + " ms"
+                               : "";
     }
 
     // Reports one when a file is loaded and one when a play ends or is stopped; nothing after a
@@ -88,6 +117,7 @@ private:
             report();
         }
         void play() override { owner_.calls.push_back("media play"); }
+        void playLooping() override { owner_.calls.push_back("media loop"); }
         void stop() override {
             owner_.calls.push_back("media stop");
             if (open_) {
@@ -131,6 +161,11 @@ private:
             : owner_(owner) {}
         void setInput(sound::DedicatedInput kind, const std::string& path) override {
             owner_.calls.push_back("dedicated input " + kindName(kind) + " " + path);
+        }
+        void setLength(sound::PlayLength length) override {
+            if (length.repeated) {
+                owner_.calls.push_back("dedicated length" + lengthText(length));
+            }
         }
         void setDevice(const std::string& id) override {
             owner_.calls.push_back("dedicated device " + id);
