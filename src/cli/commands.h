@@ -9,5 +9,6 @@ int runSchedule(int argc, char** argv);
 int runDevices(int argc, char** argv);
 int runPlay(int argc, char** argv);
 int runSntp(int argc, char** argv);
+int runStatus(int argc, char** argv);
 
 } // namespace tintora::cli
