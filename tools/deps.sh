@@ -16,6 +16,8 @@ packages=(
     # test fixtures: private sound server, NTP server, display, sound files
     pulseaudio pulseaudio-utils sox libsox-fmt-mp3 chrony xvfb x11-utils openbox
     dbus-x11 at-spi2-core xdotool imagemagick trayer lame python3
+    # systemd-analyze checks the background service's user unit
+    systemd
 )
 
 missing=()
