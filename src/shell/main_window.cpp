@@ -67,7 +67,10 @@ TfrmMain::TfrmMain(ShellContext& context, const MainWindowServices& services)
     , ownMessages_(services.messages ? nullptr : std::make_unique<MessageBoxes>(this))
     , messages_(services.messages ? *services.messages : *ownMessages_)
     , log_(logFolder(context.appDir), services.clock)
-    , trigger_(context.tables, services.clock, scheduleClock_, *this, context.MonthFirst) {
+    , trigger_(context.tables, services.clock, scheduleClock_, *this, context.MonthFirst)
+    , ringerDuty_(context.tables.BellFilePath, RingerRole::Window,
+                  QCoreApplication::applicationPid(), context.tables, services.clock,
+                  scheduleClock_) {
     initShellResources();
     setObjectName(QStringLiteral("frmMain"));
     setWindowRole(objectName()); // lets desktop tools find the window by its name
@@ -184,6 +187,11 @@ void TfrmMain::FormCreate() {
     LoadList();
     BuildSchedule(ctx_.tables, scheduleClock_);
     LoadEvents();
+    if (!ringerDuty_.start()) {
+        log_.WriteLog("Bells ring from " +
+                      currentRinger(ctx_.tables.BellFilePath).value_or("another program"));
+    }
+    showRinger();
     createTray();
     InspectorBar1->setCurrentRow(PageBellList);
     InspectorBar1ItemClick(PageBellList);

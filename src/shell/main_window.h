@@ -7,6 +7,7 @@
 #include "shell/desktop_opener.h"
 #include "shell/editor_launcher.h"
 #include "shell/log_writer.h"
+#include "shell/ringer_duty.h"
 #include "shell/shell_context.h"
 #include "sound/audio_interfaces.h"
 #include "sound/bell_player.h"
@@ -126,6 +127,7 @@ private:
     void hideToTray();
     void showRestored();
     void armPreciseCheck();
+    void showRinger();
 
     // sound::BellDisplay
     void setMediaPlayer1Buttons(sound::PlayerButtons buttons) override;
@@ -157,6 +159,9 @@ private:
     EventLogFile eventLog_;
     std::unique_ptr<sound::BellPlayer> player_;
     BellTrigger trigger_;
+    // Rings only while no background service does.
+    RingerDuty ringerDuty_;
+    int handedOverThisCheck_ = 0;
     int scalarm_ = 0;
 
     // Navigation, pages and grids.

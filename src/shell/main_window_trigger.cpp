@@ -34,7 +34,18 @@ void TfrmMain::AlarmCheckTimer() {
             window.armPreciseCheck();
         }
     } switchBackOn{*this};
+    if (ringerDuty_.beforeCheck()) {
+        log_.WriteLog("Bells ring from this window now");
+        showRinger();
+    }
+    handedOverThisCheck_ = 0;
     trigger_.tick();
+}
+
+void TfrmMain::showRinger() {
+    StatusPanel1->setText(ringerDuty_.ringing()
+                              ? QString()
+                              : QStringLiteral("Bells ring from the background service"));
 }
 
 void TfrmMain::armPreciseCheck() {
@@ -81,6 +92,12 @@ void TfrmMain::showStatus(const std::string& text) {
 }
 
 void TfrmMain::handOver(std::int32_t bellNumber) {
+    // The trigger hands the due entries over in schedule order, before it rebuilds.
+    const TDateTime moment =
+        ctx_.tables.AlarmSched[static_cast<std::size_t>(++handedOverThisCheck_)].altime;
+    if (!ringerDuty_.claim(moment)) {
+        return; // the background service rings it
+    }
     scalarm_ = bellNumber;
     setLabel12Left(42);
     Label12->setText(QStringLiteral("Press button to stop active bell"));
@@ -100,6 +117,9 @@ void TfrmMain::scheduleRebuilt() {
 }
 
 void TfrmMain::prepare(std::int32_t bellNumber) {
+    if (!ringerDuty_.ringing()) {
+        return;
+    }
     player_->prepare(ctx_.tables.Alarms[static_cast<std::size_t>(bellNumber)].mu);
 }
 

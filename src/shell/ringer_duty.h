@@ -41,6 +41,9 @@ public:
     // (at most ReloadGraceMillis back), so a bell falling due during the reload is not skipped.
     void rebuildAfterReload();
 
+    // Leaves the ringing to another process from now on.
+    void release() { lock_.release(); }
+
     const std::string& lockProblem() const { return lock_.problem(); }
 
 private:
