@@ -50,13 +50,14 @@ FileWatcher::FileWatcher(std::string path, int recheckMs, int settleMs, QObject*
 
 void FileWatcher::acceptCurrent() {
     known_ = fileSignature(path_);
+    watchAgain();
 }
 
 void FileWatcher::watchAgain() {
     // A replaced or removed file drops out of the watch; the folder stays.
     const QString file = QString::fromStdString(path_);
     const QString folder = QFileInfo(file).absolutePath();
-    if (!watcher_.directories().contains(folder)) {
+    if (!watcher_.directories().contains(folder) && QFileInfo::exists(folder)) {
         watcher_.addPath(folder);
     }
     if (!watcher_.files().contains(file) && QFileInfo::exists(file)) {

@@ -6,6 +6,8 @@
 #include "core/clock.h"
 #include "core/schedule_test_support.h"
 #include "shell/log_writer.h"
+#include "shell/registry_store.h"
+#include "shell/settings.h"
 #include "shell_fixture.h"
 #include "sink_recorder.h"
 #include "sound_files.h"
@@ -181,6 +183,29 @@ TEST_F(ServiceTest, RingsWithNoDisplayAlsoABellAddedWhileItRuns) {
     const Status nobody = status();
     EXPECT_EQ(nobody.exitCode, 1);
     EXPECT_NE(nobody.out.find("Bells rung by: nobody"), std::string::npos) << nobody.out;
+}
+
+TEST_F(ServiceTest, SettingsChangedWhileItRunsChooseTheSoundCardOfTheNextBell) {
+    const AlRec bell = bellIn(6, "Dedicated", sounds.tone("dedicated.wav", 0.5));
+    writeBells({bell});
+    startService();
+    ASSERT_TRUE(waitForLog("Background service started"));
+    // As the window's Sound Card Options store a dedicated card.
+    Settings settings;
+    SetDefaults(settings, appDir());
+    settings.DedicatedSound = true;
+    settings.SoundDeviceName = "Bell Speakers---bell_a";
+    RegistryStore store(dir / "config/Tintora/registry.reg", "HKEY_CURRENT_USER", true);
+    store.load();
+    ASSERT_TRUE(SaveSettings(settings, store));
+    SinkRecorder bellA("bell_a");
+    SinkRecorder office("office");
+    bellA.start();
+    office.start();
+    ASSERT_TRUE(waitForLog(Playing + bell.mu.wavfile));
+    QTest::qWait(1500);
+    EXPECT_GT(bellA.finish().audibleSeconds(), 0.3);
+    EXPECT_TRUE(office.finish().silent());
 }
 
 TEST_F(ServiceTest, ASecondServiceForTheSameFolderEndsAtOnce) {
