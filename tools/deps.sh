@@ -10,12 +10,20 @@ packages=(
     libclang-rt-14-dev
     qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    # iCalendar files: holidays imported, bells exported
+    libical-dev
     # sound at run time: Qt Multimedia's GStreamer backend on PulseAudio
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
     gstreamer1.0-pulseaudio gstreamer1.0-libav qt6-qpa-plugins
     # test fixtures: private sound server, NTP server, display, sound files
     pulseaudio pulseaudio-utils sox libsox-fmt-mp3 chrony xvfb x11-utils openbox
     dbus-x11 at-spi2-core xdotool imagemagick trayer lame python3
+    # the user guide's HTML, built from docs/
+    python3-markdown
+    # the Debian package's checks: Debian's, freedesktop's and AppStream's validators
+    lintian desktop-file-utils appstream
+    # calendars written by a real calendar library in the import tests
+    python3-icalendar
     # systemd-analyze checks the background service's user unit
     systemd
 )

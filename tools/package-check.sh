@@ -1,19 +1,41 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it with apt, checks that the installed programs work from
-# their installed paths, and removes the package again. Needs root (CI runs as root).
+# Builds the Debian package and its debug symbols package, runs Debian's and freedesktop's
+# validators on them (any lintian error or warning, desktop entry error or metainfo issue above
+# "info" fails), installs the package with apt, checks that the installed programs work from their
+# installed paths, and removes the package again. Needs root (CI runs as root).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${TINTORA_BUILD_DIR:-$top/build}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# Up to date first: CPack packs whatever the build folder holds.
+cmake --build "$build" >/dev/null
 (cd "$build" && cpack -G DEB -B "$work/pkg" >/dev/null)
 deb=$(ls "$work"/pkg/tintora_*.deb)
-echo "package: $(basename "$deb")"
+ddeb=$(ls "$work"/pkg/tintora-dbgsym_*.ddeb)
+echo "package: $(basename "$deb"), debug symbols: $(basename "$ddeb")"
 dpkg-deb --field "$deb" Depends
 
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
-trap 'DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq tintora >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+count() { grep -c -E "$1" "$2" || true; }
+
+# Both programs' symbols are in the symbols package, by build id.
+dpkg-deb --contents "$ddeb" >"$work/dbgsym-contents.txt"
+symbols=$(count '/usr/lib/debug/\.build-id/.*\.debug$' "$work/dbgsym-contents.txt")
+[ "$symbols" = 2 ] || { echo "expected 2 debug symbol files in the symbols package, found $symbols" >&2; exit 1; }
+
+# lintian, on both packages (it reads a .ddeb only under a .deb name). There are no overrides: one
+# would need its reason on the line above it, in an overrides file the package installs.
+cp "$ddeb" "$work/dbgsym.deb"
+lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" "$work/dbgsym.deb" \
+    | tee "$work/lintian.txt"
+echo "lintian: $(count '^E: ' "$work/lintian.txt") errors, $(count '^W: ' "$work/lintian.txt") warnings," \
+     "$(count '^I: ' "$work/lintian.txt") infos"
+
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" "$work/dbgsym.deb" >/dev/null
+trap 'DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq tintora tintora-dbgsym >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+# Every installed file matches its package's checksums.
+dpkg --verify tintora tintora-dbgsym
 
 for f in /usr/bin/tintora /usr/bin/tintora-cli /usr/share/applications/org.tintora.Tintora.desktop \
          /usr/share/metainfo/org.tintora.Tintora.metainfo.xml \
@@ -36,9 +58,25 @@ if [ "$got" != "$want" ]; then
     printf 'installed tintora-cli schedule printed:\n%s\nexpected:\n%s\n' "$got" "$want" >&2
     exit 1
 fi
-if command -v appstreamcli >/dev/null; then
-    appstreamcli validate --no-net /usr/share/metainfo/org.tintora.Tintora.metainfo.xml
+# The desktop entry: errors and warnings fail (desktop-file-validate exits 0 on warnings).
+desktop-file-validate /usr/share/applications/org.tintora.Tintora.desktop | tee "$work/desktop.txt"
+if grep -q -E ': (error|warning): ' "$work/desktop.txt"; then
+    echo "desktop-file-validate: the desktop entry has errors or warnings" >&2
+    exit 1
 fi
-DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq tintora >/dev/null
+echo "desktop-file-validate: no errors, no warnings"
+# The metainfo: infos and pedantic remarks pass; warnings and errors fail.
+appstreamcli validate --pedantic --no-net /usr/share/metainfo/org.tintora.Tintora.metainfo.xml \
+    | tee "$work/appstream.txt"
+if grep -q -E '^(E|W): ' "$work/appstream.txt"; then
+    echo "appstreamcli: the metainfo has issues above \"info\"" >&2
+    exit 1
+fi
+# The guide that Help, Contents opens, with its pictures, where the program looks for it.
+for f in /usr/share/doc/tintora/html/index.html /usr/share/doc/tintora/html/main-window-schedule.png \
+         /usr/share/doc/tintora/copyright /usr/share/doc/tintora/changelog.gz; do
+    [ -s "$f" ] || { echo "missing after install: $f" >&2; exit 1; }
+done
+DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq tintora tintora-dbgsym >/dev/null
 [ ! -e /usr/bin/tintora-cli ] || { echo "tintora-cli still installed after removal" >&2; exit 1; }
 echo "package installs, runs and uninstalls cleanly"

@@ -10,5 +10,7 @@ int runDevices(int argc, char** argv);
 int runPlay(int argc, char** argv);
 int runSntp(int argc, char** argv);
 int runStatus(int argc, char** argv);
+int runImportHolidays(int argc, char** argv);
+int runExportIcs(int argc, char** argv);
 
 } // namespace tintora::cli

@@ -35,6 +35,18 @@ const Command commands[] = {
      "One SNTP exchange with SERVER (host, host:port or [v6]:port). Prints server, stratum,\n"
      "offset and delay; sets the computer's clock only with --set. Exit status 1 when no usable\n"
      "reply came, 2 on a name or socket error."},
+    {"import-holidays", tintora::cli::runImportHolidays,
+     "import-holidays FILE.ics [--file PATH] [--years N] [--now YYYY-MM-DDTHH:MM:SS] [--dry-run]",
+     "Imports the events of an iCalendar file that fall in the coming N years (default 2) into\n"
+     "the bell file's holidays/exceptions (default: the program's own bell file), one \"selected\n"
+     "dates\" exception per event, named after its title. Importing the same calendar again\n"
+     "replaces what it brought before. Prints what is added, replaced and removed and which of\n"
+     "the next 40 bells stop ringing, then writes the bell file once; --dry-run writes nothing.\n"
+     "Exit status 1 when the calendar is refused (nothing is then changed)."},
+    {"export-ics", tintora::cli::runExportIcs,
+     "export-ics [--file PATH] [--days N] [--output PATH] [--now YYYY-MM-DDTHH:MM:SS]",
+     "Writes the bells that ring in the next N days (default 30, at most 366) as an iCalendar\n"
+     "file, one event per bell at its moment in UTC, to standard output or to PATH."},
 };
 
 bool asksForHelp(int argc, char** argv) {

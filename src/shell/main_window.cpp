@@ -7,6 +7,7 @@
 #include "shell/about_box.h"
 #include "shell/atomic_clock_page.h"
 #include "shell/message_boxes.h"
+#include "shell/user_guide.h"
 #include "shell/web_addresses.h"
 #include "shell/window_placement.h"
 #include "sound/soundcard.h"
@@ -421,8 +422,9 @@ void TfrmMain::OnlineSupport1Click() {
 }
 
 void TfrmMain::Contents1Click() {
-    if (!opener_.openPath(QString::fromStdString(ctx_.appDir + "tintora.chm"))) {
-        messages_.warning("Unable to open help file: " + ctx_.appDir + "tintora.chm");
+    const std::string guide = userGuidePath(ctx_.executablePath);
+    if (!opener_.openPath(QString::fromStdString(guide))) {
+        messages_.warning("Unable to open help file: " + guide);
     }
 }
 

@@ -40,11 +40,9 @@ inline std::string drained(std::FILE* file) {
     return text;
 }
 
-// Runs the built tintora-cli with `args`; its stdout and stderr go to temporary files, so a
-// large output cannot block it.
-inline CliRun runCli(const std::vector<std::string>& args) {
-    std::vector<std::string> all{TINTORA_CLI};
-    all.insert(all.end(), args.begin(), args.end());
+// Runs the program `all[0]` (a path) with the arguments that follow; its stdout and stderr go to
+// temporary files, so a large output cannot block it.
+inline CliRun runProgram(std::vector<std::string> all) {
     std::vector<char*> argv;
     for (std::string& a : all) {
         argv.push_back(a.data());
@@ -71,6 +69,13 @@ inline CliRun runCli(const std::vector<std::string>& args) {
     run.out = drained(out);
     run.err = drained(err);
     return run;
+}
+
+// Runs the built tintora-cli with `args`.
+inline CliRun runCli(const std::vector<std::string>& args) {
+    std::vector<std::string> all{TINTORA_CLI};
+    all.insert(all.end(), args.begin(), args.end());
+    return runProgram(std::move(all));
 }
 
 } // namespace tintora::test

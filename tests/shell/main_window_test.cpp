@@ -166,9 +166,17 @@ TEST_F(BellsTest, RightClickSelectsTheRowAndOpensTheBellMenu) {
 }
 
 TEST_F(BellsTest, HelpSupportAndLogFolderCommands) {
+    // The fixture's program is /opt/tintora/tintora, with no guide beside it.
+    const std::string missingGuide = "/opt/share/doc/tintora/html/index.html";
     window().Contents1Click();
+    EXPECT_EQ(opener.opened.back().toStdString(), missingGuide);
     EXPECT_EQ(messages.warnings,
-              std::vector<std::string>{"Unable to open help file: " + appDir() + "tintora.chm"});
+              std::vector<std::string>{"Unable to open help file: " + missingGuide});
+    program->context().executablePath = dir / "usr/bin/tintora";
+    writeFile(dir / "usr/share/doc/tintora/html/index.html", "<html></html>");
+    window().Contents1Click();
+    EXPECT_EQ(opener.opened.back().toStdString(), dir / "usr/share/doc/tintora/html/index.html");
+    EXPECT_EQ(messages.warnings.size(), 1u);
     opener.succeed = false;
     window().OnlineSupport1Click();
     EXPECT_EQ(messages.informations, std::vector<std::string>{"Error starting player program."});
