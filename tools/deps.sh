@@ -12,11 +12,14 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # iCalendar files: holidays imported, bells exported
     libical-dev
+    # the sound engine: decoding (WAV, and MP3 through mpg123) and the sound server's own API
+    libsndfile1-dev libpulse-dev
     # sound at run time: Qt Multimedia's GStreamer backend on PulseAudio
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
     gstreamer1.0-pulseaudio gstreamer1.0-libav qt6-qpa-plugins
     # test fixtures: private sound server, NTP server, display, sound files
     pulseaudio pulseaudio-utils sox libsox-fmt-mp3 chrony xvfb x11-utils openbox
+    pipewire pipewire-pulse wireplumber dbus-daemon
     dbus-x11 at-spi2-core xdotool imagemagick trayer lame python3
     # the user guide's HTML, built from docs/
     python3-markdown

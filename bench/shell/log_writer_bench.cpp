@@ -25,7 +25,6 @@ void BM_WriteLog100Characters(benchmark::State& state) {
     SystemClock clock;
     {
         LogWriter log(folder, clock);
-        log.LogEnabled = true;
         log.StartLogging();
         const std::string text(100, 'x');
         for (auto _ : state) {
@@ -54,7 +53,6 @@ void BM_StartLoggingWithTwentyFiles(benchmark::State& state) {
         }
         state.ResumeTiming();
         LogWriter log(folder, clock);
-        log.LogEnabled = true;
         log.StartLogging();
     }
     std::filesystem::remove_all(folder);

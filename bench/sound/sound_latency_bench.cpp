@@ -98,7 +98,6 @@ struct Fixture {
     QTemporaryDir dir;
     std::string wav, mp3;
     FailureLog log;
-    sound::NoBellDisplay display;
     sound::SoundSettings settings;
     std::unique_ptr<sound::AudioBackend> backend;
     std::unique_ptr<sound::BellPlayer> player;
@@ -140,14 +139,14 @@ SndRec bellFor(Path path) {
 double ringOnce(Path path, bool prepared) {
     const SndRec sound = bellFor(path);
     OnsetProbe& probe = fx->settings.DedicatedSound ? *fx->bellA : *fx->office;
+    fx->player->applySettings(fx->settings);
     if (prepared) {
-        fx->player->prepare(sound);
+        fx->player->prepare({1, sound}, 0);
         settle(1000);
     }
     probe.arm();
     const qint64 request = probe.nowNs();
-    bool doDefault = true;
-    fx->player->MediaPlayer1Click(sound::MediaButton::btPlay, sound, doDefault);
+    fx->player->ring({1, sound});
     const bool heard = waitFor([&] { return probe.onsetNs() >= 0; }, 5000);
     if (!heard) {
         std::fprintf(stderr, "no sound after 5 s; player state %d\n",
@@ -226,8 +225,7 @@ int main(int argc, char** argv) {
     // Memory the player adds, and the first (cold) start of the process.
     const long before = residentKiB();
     fx->backend = sound::createQtAudioBackend();
-    fx->player = std::make_unique<sound::BellPlayer>(*fx->backend, fx->display, fx->log,
-                                                     [] { return fx->settings; });
+    fx->player = std::make_unique<sound::BellPlayer>(*fx->backend, fx->log);
     const long created = residentKiB();
     const double cold = ringOnce(Path::MediaWav, false);
     const long afterBell = residentKiB();

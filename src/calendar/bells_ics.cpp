@@ -21,19 +21,13 @@ struct Ring {
     std::int32_t bell = 0;
 };
 
-// The rings from the build moment up to `end`, in the schedule's order. The tables are a copy:
-// starting a cursor may rewrite a weekly bell's interval.
-std::vector<Ring> ringsUntil(BellTables tables, const BuildMoment& at, Moment end) {
+// The rings from the build moment up to `end`, in the schedule's order.
+std::vector<Ring> ringsUntil(const BellTables& tables, const BuildMoment& at, Moment end) {
     std::vector<Ring> rings;
-    const BellTimeFilter global(tables.gExList, ExList{});
+    const BellTimeFilter filter(tables.gExList);
     for (std::int32_t i = 1;
          i <= tables.AlarmCount && i < static_cast<std::int32_t>(tables.Alarms.size()); ++i) {
-        AlRec& bell = tables.Alarms[static_cast<std::size_t>(i)];
-        std::optional<BellTimeFilter> own;
-        if (bell.exlist.ExCnt > 0) {
-            own.emplace(tables.gExList, bell.exlist);
-        }
-        const BellTimeFilter& filter = own ? *own : global;
+        const AlRec& bell = tables.Alarms[static_cast<std::size_t>(i)];
         BellCursor cursor;
         StartCursor(bell, at, cursor);
         for (NextOccurrence(bell, filter, at, cursor); cursor.NextTime < end;

@@ -196,15 +196,11 @@ ImportPlan PlanImport(const BellTables& tables, const CalendarContents& calendar
     // The bells of the schedule as it stands that the new list keeps silent.
     BellTables copy = tables;
     BuildSchedule(copy, clock);
-    const BellTimeFilter global(plan.exceptions, ExList{});
+    const BellTimeFilter filter(plan.exceptions);
     for (std::int32_t i = 1; i <= copy.SchedCount; ++i) {
         const AlarmSchedT& entry = copy.AlarmSched[static_cast<std::size_t>(i)];
         const AlRec& bell = copy.Alarms[static_cast<std::size_t>(entry.alnumber)];
-        const Moment moment = toMillis(entry.altime);
-        const bool allowed =
-            bell.exlist.ExCnt > 0
-                ? BellTimeFilter(plan.exceptions, bell.exlist).IsBellTimeAllowed(moment)
-                : global.IsBellTimeAllowed(moment);
+        const bool allowed = filter.IsBellTimeAllowed(toMillis(entry.altime));
         if (!allowed) {
             plan.silenced.push_back({entry.altime, bell.alname});
         }

@@ -2,7 +2,7 @@
 // The record of calendar imports: one line per item, tab-separated, escaped.
 #include "import_record.h"
 
-#include "core/atomic_replace.h"
+#include "core/files.h"
 #include "local_time.h"
 
 #include <cerrno>

@@ -15,12 +15,12 @@ int runDevices(int argc, char** argv) {
     }
     sound::pinGStreamerBackend();
     QCoreApplication app(argc, argv);
-    sound::ListSoundDevices();
-    if (sound::SoundDevices.empty()) {
+    const auto devices = sound::listSoundDevices(*sound::createQtAudioBackend());
+    if (devices.empty()) {
         std::fputs("tintora-cli devices: no sound output device\n", stderr);
         return 1;
     }
-    for (const sound::TNewACAudioDevice& device : sound::SoundDevices) {
+    for (const sound::SoundDeviceEntry& device : devices) {
         std::printf("%d\t%s\n", device.sounddeviceid, device.sounddevicename.c_str());
     }
     return 0;

@@ -3,8 +3,8 @@
 #include "calendar/bells_ics.h"
 #include "cli_arguments.h"
 #include "commands.h"
-#include "core/atomic_replace.h"
 #include "core/bell_file.h"
+#include "core/files.h"
 #include "shell/app_paths.h"
 #include "stderr_messages.h"
 

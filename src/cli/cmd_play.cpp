@@ -75,19 +75,17 @@ int runPlay(int argc, char** argv) {
     QCoreApplication app(argc, argv);
 
     StderrLog log;
-    sound::NoBellDisplay display;
     sound::SoundSettings settings;
     settings.DedicatedSound = args->device.has_value();
     settings.SoundDeviceName = args->device.value_or("");
-    const auto backend = sound::createQtAudioBackend();
-    sound::BellPlayer player(*backend, display, log, [&settings] { return settings; });
+    sound::BellPlayer player(sound::createQtAudioBackend(), log);
+    player.applySettings(settings);
 
-    SndRec bell;
-    bell.wavfile = args->file;
-    bell.wavtype = args->repeat ? SndTypes::RepeatM : SndTypes::Once;
-    bell.reptimes = args->repeat.value_or(0);
-    bool doDefault = true;
-    player.MediaPlayer1Click(sound::MediaButton::btPlay, bell, doDefault);
+    RingingBell bell;
+    bell.sound.wavfile = args->file;
+    bell.sound.wavtype = args->repeat ? SndTypes::RepeatM : SndTypes::Once;
+    bell.sound.reptimes = args->repeat.value_or(0);
+    player.ring(bell);
 
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {

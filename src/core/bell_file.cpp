@@ -1,6 +1,7 @@
 #include "bell_file.h"
 
-#include "atomic_replace.h"
+#include "bell_file_keys.h"
+#include "files.h"
 #include "formats.h"
 
 #include <algorithm>
@@ -27,14 +28,14 @@ class BellFileWriter {
 public:
     std::string write(const BellTables& t) {
         out_.reserve(static_cast<std::size_t>(std::max(t.AlarmCount, 0)) * 640 + 1024);
-        out_ += "[Alarm Info]\r\n";
-        line("Version", "1.10");
-        line("allowWake", "1"); // the option is always off
-        integer("gExCnt", t.gExList.ExCnt);
+        header(BellFileKey::InfoHeader);
+        line(BellFileKey::Version, "1.10");
+        line(BellFileKey::allowWake, "1"); // the option is always off
+        integer(BellFileKey::gExCnt, t.gExList.ExCnt);
         for (std::int32_t j = 1; j <= t.gExList.ExCnt; ++j) {
             exception(j, entry(t.gExList.ExEntry, j));
         }
-        integer("Alarm Count", t.AlarmCount);
+        integer(BellFileKey::AlarmCount, t.AlarmCount);
         for (std::int32_t n = 1; n <= t.AlarmCount; ++n) {
             bell(n, entry(t.Alarms, n));
         }
@@ -92,29 +93,29 @@ private:
     }
 
     void exception(std::int32_t j, const ExRec& e) {
-        header("[gExcept " + std::to_string(j) + "]");
-        ordinal("ExType", e.ExType);
-        string("ExName", e.ExName);
+        header(BellFileKey::ExceptionHeader + std::to_string(j) + "]");
+        ordinal(BellFileKey::ExType, e.ExType);
+        string(BellFileKey::ExName, e.ExName);
         switch (e.ExType) {
         case ExTypes::xDaily:
-            time("ExTStart", e.ExTStart);
-            time("ExTEnd", e.ExTEnd);
+            time(BellFileKey::ExTStart, e.ExTStart);
+            time(BellFileKey::ExTEnd, e.ExTEnd);
             break;
         case ExTypes::xSelect:
-            integer("ExDayCnt", e.ExDayCnt);
+            integer(BellFileKey::ExDayCnt, e.ExDayCnt);
             for (std::int32_t k = 1; k <= e.ExDayCnt; ++k) {
-                date(indexed("ExDays", k), at(e.ExDays, k));
+                date(indexed(BellFileKey::ExDays, k), at(e.ExDays, k));
             }
-            ordinal("ExSelType", e.ExSelType);
+            ordinal(BellFileKey::ExSelType, e.ExSelType);
             if (e.ExSelType == ExSelTypes::xBetween) {
-                time("ExTStart", e.ExTStart);
-                time("ExTEnd", e.ExTEnd);
+                time(BellFileKey::ExTStart, e.ExTStart);
+                time(BellFileKey::ExTEnd, e.ExTEnd);
             }
             break;
         case ExTypes::xWeekly:
-            integer("ExWeekdayNum", e.ExWeekdayNum);
+            integer(BellFileKey::ExWeekdayNum, e.ExWeekdayNum);
             for (std::int32_t k = 1; k <= e.ExWeekdayNum; ++k) {
-                integer(indexed("ExWeekDays", k), at(e.ExWeekDays, k));
+                integer(indexed(BellFileKey::ExWeekDays, k), at(e.ExWeekDays, k));
             }
             break;
         default: // an unknown kind has no further lines
@@ -124,40 +125,40 @@ private:
 
     void bell(std::int32_t n, const AlRec& a) {
         const TimeRec& tm = a.tm;
-        header("[Alarm " + std::to_string(n) + "]");
-        string("AlName", a.alname);
-        boolean("enabled", a.enabled);
-        ordinal("AlType", tm.AlType);
-        time("AlTime", tm.AlTime);
-        date("AlStartDate", tm.AlStartDate);
-        ordinal("AlEndType", tm.AlEndType);
-        integer("AlXTimes", tm.AlXTimes);
-        date("AlEndDate", tm.AlEndDate);
-        time("AlEndTime", tm.AlEndTime);
-        integer("AlWeekdaynum", tm.AlWeekdayNum);
-        numbers("AlWeekdays", tm.AlWeekDays, tm.AlWeekdayNum);
-        integer("AlMDay", tm.AlMday);
-        integer("AlDayCount", tm.AlDayCount);
-        integer("AlXMin", tm.AlXMin);
-        integer("AlXHours", tm.AlXHours);
-        integer("AlXDays", tm.AlXDays);
-        integer("AlXYears", tm.AlXYears);
-        integer("AlXWeeks", tm.AlXWeeks);
-        ordinal("AlMType", tm.AlMonthType);
-        integer("AlMonthdaynum", tm.AlMonthDayNum);
-        numbers("AlMonthDays", tm.AlMonthDays, tm.AlMonthDayNum);
-        integer("AlMWeekdaynum", tm.AlMWeekDayNum);
-        numbers("AlMWeekdays", tm.AlMWeekDays, tm.AlMWeekDayNum);
-        integer("AlMWeekDWNum", tm.AlMWeekDWNum);
-        numbers("AlMWeekDW", tm.AlMWeekDW, tm.AlMWeekDWNum);
-        header("[Alarm Days]");
+        header(BellFileKey::BellHeader + std::to_string(n) + "]");
+        string(BellFileKey::AlName, a.alname);
+        boolean(BellFileKey::enabled, a.enabled);
+        ordinal(BellFileKey::AlType, tm.AlType);
+        time(BellFileKey::AlTime, tm.AlTime);
+        date(BellFileKey::AlStartDate, tm.AlStartDate);
+        ordinal(BellFileKey::AlEndType, tm.AlEndType);
+        integer(BellFileKey::AlXTimes, tm.AlXTimes);
+        date(BellFileKey::AlEndDate, tm.AlEndDate);
+        time(BellFileKey::AlEndTime, tm.AlEndTime);
+        integer(BellFileKey::AlWeekdaynum, tm.AlWeekdayNum);
+        numbers(BellFileKey::AlWeekdays, tm.AlWeekDays, tm.AlWeekdayNum);
+        integer(BellFileKey::AlMDay, tm.AlMday);
+        integer(BellFileKey::AlDayCount, tm.AlDayCount);
+        integer(BellFileKey::AlXMin, tm.AlXMin);
+        integer(BellFileKey::AlXHours, tm.AlXHours);
+        integer(BellFileKey::AlXDays, tm.AlXDays);
+        integer(BellFileKey::AlXYears, tm.AlXYears);
+        integer(BellFileKey::AlXWeeks, tm.AlXWeeks);
+        ordinal(BellFileKey::AlMType, tm.AlMonthType);
+        integer(BellFileKey::AlMonthdaynum, tm.AlMonthDayNum);
+        numbers(BellFileKey::AlMonthDays, tm.AlMonthDays, tm.AlMonthDayNum);
+        integer(BellFileKey::AlMWeekdaynum, tm.AlMWeekDayNum);
+        numbers(BellFileKey::AlMWeekdays, tm.AlMWeekDays, tm.AlMWeekDayNum);
+        integer(BellFileKey::AlMWeekDWNum, tm.AlMWeekDWNum);
+        numbers(BellFileKey::AlMWeekDW, tm.AlMWeekDW, tm.AlMWeekDWNum);
+        header(BellFileKey::BellDaysHeader);
         for (std::int32_t k = 1; k <= tm.AlDayCount; ++k) {
-            date(indexed("AlDays", k), at(tm.AlDays, k));
+            date(indexed(BellFileKey::AlDays, k), at(tm.AlDays, k));
         }
-        header("[Music Settings]");
-        string("wavfile", a.mu.wavfile);
-        ordinal("wavtype", a.mu.wavtype);
-        integer("reptimes", a.mu.reptimes);
+        header(BellFileKey::SoundHeader);
+        string(BellFileKey::wavfile, a.mu.wavfile);
+        ordinal(BellFileKey::wavtype, a.mu.wavtype);
+        integer(BellFileKey::reptimes, a.mu.reptimes);
     }
 
     std::string out_;

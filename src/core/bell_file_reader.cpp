@@ -1,4 +1,6 @@
 #include "bell_file.h"
+#include "bell_file_keys.h"
+#include "files.h"
 #include "formats.h"
 #include "text_encoding.h"
 
@@ -15,36 +17,6 @@
 
 namespace tintora {
 namespace {
-
-// The bytes of a regular file; nullopt when it cannot be opened or read. Anything else (a
-// folder, a pipe, a device) is refused, so reading always ends and needs no more memory than
-// the file's size.
-std::optional<std::string> fileBytes(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return std::nullopt;
-    }
-    std::optional<std::string> bytes;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        std::string content;
-        content.reserve(static_cast<std::size_t>(st.st_size));
-        char buffer[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n > 0) {
-                content.append(buffer, static_cast<std::size_t>(n));
-            } else if (n == 0) {
-                bytes = std::move(content);
-                break;
-            } else if (errno != EINTR) {
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    return bytes;
-}
 
 // The file's lines in order. A line ends at CR LF, LF or a lone CR.
 class LineSource {
@@ -177,12 +149,12 @@ public:
 
     int read() {
         const auto first = lines_.next();
-        if (!first || *first != "[Alarm Info]") {
+        if (!first || *first != BellFileKey::InfoHeader) {
             messages_.warning("Error: Invalid alarm file");
             return 255;
         }
         readVersion();
-        value("allowWake"); // the option is not used; its value is discarded
+        value(BellFileKey::allowWake); // the option is not used; its value is discarded
         readExceptions();
         readBells();
         return 0;
@@ -351,7 +323,7 @@ private:
     }
 
     void readVersion() {
-        const auto v = value("Version");
+        const auto v = value(BellFileKey::Version);
         const auto version = v ? toVersion(*v) : std::nullopt;
         if (version) {
             t_.FileVersion = *version;
@@ -363,11 +335,11 @@ private:
     void readExceptions() {
         ExList& list = t_.gExList;
         std::int32_t count = 0;
-        readCount<ExRec>("gExCnt", count);
+        readCount<ExRec>(BellFileKey::gExCnt, count);
         list.ExEntry.assign(1, ExRec{});
         for (std::int32_t j = 1; j <= count && !ended_; ++j) {
             ExRec e;
-            const bool found = findHeader("[gExcept " + std::to_string(j) + "]");
+            const bool found = findHeader(BellFileKey::ExceptionHeader + std::to_string(j) + "]");
             readException(e);
             if (!found) {
                 break; // the file ended while looking for it
@@ -378,30 +350,30 @@ private:
     }
 
     void readException(ExRec& e) {
-        readEnum("ExType", e.ExType);
+        readEnum(BellFileKey::ExType, e.ExType);
         if (t_.FileVersion >= 1.1) {
-            readString("ExName", e.ExName);
+            readString(BellFileKey::ExName, e.ExName);
         }
         switch (e.ExType) {
         case ExTypes::xDaily:
-            readTime("ExTStart", e.ExTStart);
-            readTime("ExTEnd", e.ExTEnd);
+            readTime(BellFileKey::ExTStart, e.ExTStart);
+            readTime(BellFileKey::ExTEnd, e.ExTEnd);
             break;
         case ExTypes::xSelect:
-            readCount("ExDayCnt", e.ExDayCnt, &e.ExDays);
+            readCount(BellFileKey::ExDayCnt, e.ExDayCnt, &e.ExDays);
             for (std::int32_t k = 1; k <= e.ExDayCnt && !ended_; ++k) {
-                readDate(Key("ExDays", k), e.ExDays[static_cast<std::size_t>(k)]);
+                readDate(Key(BellFileKey::ExDays, k), e.ExDays[static_cast<std::size_t>(k)]);
             }
-            readEnum("ExSelType", e.ExSelType);
+            readEnum(BellFileKey::ExSelType, e.ExSelType);
             if (e.ExSelType == ExSelTypes::xBetween) {
-                readTime("ExTStart", e.ExTStart);
-                readTime("ExTEnd", e.ExTEnd);
+                readTime(BellFileKey::ExTStart, e.ExTStart);
+                readTime(BellFileKey::ExTEnd, e.ExTEnd);
             }
             break;
         case ExTypes::xWeekly:
-            readCount("ExWeekdayNum", e.ExWeekdayNum, &e.ExWeekDays);
+            readCount(BellFileKey::ExWeekdayNum, e.ExWeekdayNum, &e.ExWeekDays);
             for (std::int32_t k = 1; k <= e.ExWeekdayNum && !ended_; ++k) {
-                readInt(Key("ExWeekDays", k), e.ExWeekDays[static_cast<std::size_t>(k)]);
+                readInt(Key(BellFileKey::ExWeekDays, k), e.ExWeekDays[static_cast<std::size_t>(k)]);
             }
             break;
         default: // an unknown kind has no further lines
@@ -411,11 +383,11 @@ private:
 
     void readBells() {
         std::int32_t count = 0;
-        readCount<AlRec>("Alarm Count", count);
+        readCount<AlRec>(BellFileKey::AlarmCount, count);
         t_.Alarms.assign(1, AlRec{});
         for (std::int32_t n = 1; n <= count && !ended_; ++n) {
             AlRec a;
-            const bool found = findHeader("[Alarm " + std::to_string(n) + "]");
+            const bool found = findHeader(BellFileKey::BellHeader + std::to_string(n) + "]");
             if (!found) {
                 messages_.warning("Error reading Alarm Header");
             }
@@ -431,39 +403,39 @@ private:
 
     void readBell(AlRec& a) {
         TimeRec& tm = a.tm;
-        readString("AlName", a.alname);
-        readBool("enabled", a.enabled);
-        readEnum("AlType", tm.AlType);
-        readTime("AlTime", tm.AlTime);
-        readDate("AlStartDate", tm.AlStartDate);
-        readEnum("AlEndType", tm.AlEndType);
-        readInt("AlXTimes", tm.AlXTimes);
-        readDate("AlEndDate", tm.AlEndDate);
-        readTime("AlEndTime", tm.AlEndTime);
-        readCount("AlWeekdaynum", tm.AlWeekdayNum, &tm.AlWeekDays);
-        readDigitList("AlWeekdays", tm.AlWeekDays, weekdayError);
-        readInt("AlMDay", tm.AlMday);
-        readCount("AlDayCount", tm.AlDayCount, &tm.AlDays);
-        readInt("AlXMin", tm.AlXMin);
-        readInt("AlXHours", tm.AlXHours);
-        readInt("AlXDays", tm.AlXDays);
-        readInt("AlXYears", tm.AlXYears);
-        readInt("AlXWeeks", tm.AlXWeeks);
-        readEnum("AlMType", tm.AlMonthType);
-        readCount("AlMonthdaynum", tm.AlMonthDayNum, &tm.AlMonthDays);
-        readFieldList("AlMonthdays", tm.AlMonthDays);
-        readCount("AlMWeekdaynum", tm.AlMWeekDayNum, &tm.AlMWeekDays);
-        readDigitList("AlMWeekdays", tm.AlMWeekDays, weekdayError);
-        readCount("AlMWeekDWNum", tm.AlMWeekDWNum, &tm.AlMWeekDW);
-        readDigitList("AlMWeekDW", tm.AlMWeekDW, weekNumberError);
-        findHeader("[Alarm Days]");
+        readString(BellFileKey::AlName, a.alname);
+        readBool(BellFileKey::enabled, a.enabled);
+        readEnum(BellFileKey::AlType, tm.AlType);
+        readTime(BellFileKey::AlTime, tm.AlTime);
+        readDate(BellFileKey::AlStartDate, tm.AlStartDate);
+        readEnum(BellFileKey::AlEndType, tm.AlEndType);
+        readInt(BellFileKey::AlXTimes, tm.AlXTimes);
+        readDate(BellFileKey::AlEndDate, tm.AlEndDate);
+        readTime(BellFileKey::AlEndTime, tm.AlEndTime);
+        readCount(BellFileKey::AlWeekdaynum, tm.AlWeekdayNum, &tm.AlWeekDays);
+        readDigitList(BellFileKey::AlWeekdays, tm.AlWeekDays, weekdayError);
+        readInt(BellFileKey::AlMDay, tm.AlMday);
+        readCount(BellFileKey::AlDayCount, tm.AlDayCount, &tm.AlDays);
+        readInt(BellFileKey::AlXMin, tm.AlXMin);
+        readInt(BellFileKey::AlXHours, tm.AlXHours);
+        readInt(BellFileKey::AlXDays, tm.AlXDays);
+        readInt(BellFileKey::AlXYears, tm.AlXYears);
+        readInt(BellFileKey::AlXWeeks, tm.AlXWeeks);
+        readEnum(BellFileKey::AlMType, tm.AlMonthType);
+        readCount(BellFileKey::AlMonthdaynum, tm.AlMonthDayNum, &tm.AlMonthDays);
+        readFieldList(BellFileKey::AlMonthDaysAsRead, tm.AlMonthDays);
+        readCount(BellFileKey::AlMWeekdaynum, tm.AlMWeekDayNum, &tm.AlMWeekDays);
+        readDigitList(BellFileKey::AlMWeekdays, tm.AlMWeekDays, weekdayError);
+        readCount(BellFileKey::AlMWeekDWNum, tm.AlMWeekDWNum, &tm.AlMWeekDW);
+        readDigitList(BellFileKey::AlMWeekDW, tm.AlMWeekDW, weekNumberError);
+        findHeader(BellFileKey::BellDaysHeader);
         for (std::int32_t k = 1; k <= tm.AlDayCount && !ended_; ++k) {
-            readDate(Key("AlDays", k), tm.AlDays[static_cast<std::size_t>(k)]);
+            readDate(Key(BellFileKey::AlDays, k), tm.AlDays[static_cast<std::size_t>(k)]);
         }
-        findHeader("[Music Settings]");
-        readString("wavfile", a.mu.wavfile);
-        readEnum("wavtype", a.mu.wavtype);
-        readInt("reptimes", a.mu.reptimes);
+        findHeader(BellFileKey::SoundHeader);
+        readString(BellFileKey::wavfile, a.mu.wavfile);
+        readEnum(BellFileKey::wavtype, a.mu.wavtype);
+        readInt(BellFileKey::reptimes, a.mu.reptimes);
     }
 
     LineSource lines_;
@@ -475,7 +447,7 @@ private:
 } // namespace
 
 int ReadBellFile(const std::string& path, BellTables& tables, Messages& messages) {
-    auto bytes = fileBytes(path);
+    auto bytes = readWholeFile(path).bytes;
     if (!bytes) {
         return 254;
     }

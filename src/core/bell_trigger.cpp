@@ -33,12 +33,31 @@ std::string triggerStatusLine(TDateTime timeOfDay, const std::optional<TDateTime
 }
 
 BellTrigger::BellTrigger(BellTables& tables, const Clock& wall, ScheduleClock& scheduleClock,
-                         TriggerView& view, bool monthFirst)
+                         BellRinger& ringer, LogSink& log, bool monthFirst)
     : tables_(tables)
     , wall_(wall)
     , scheduleClock_(scheduleClock)
-    , view_(view)
+    , ringer_(ringer)
+    , log_(log)
     , monthFirst_(monthFirst) {}
+
+void BellTrigger::addListener(TriggerListener& listener) {
+    listeners_.push_back(&listener);
+}
+
+void BellTrigger::removeListener(TriggerListener& listener) {
+    std::erase(listeners_, &listener);
+}
+
+void BellTrigger::showStatus(const std::string& text) {
+    for (TriggerListener* listener : listeners_) {
+        listener->statusLineChanged(text);
+    }
+}
+
+RingingBell BellTrigger::bell(std::int32_t number) const {
+    return {number, tables_.Alarms[static_cast<std::size_t>(number)].mu};
+}
 
 bool BellTrigger::due(int index, std::int64_t nowMillis) const {
     return toMillis(tables_.AlarmSched[static_cast<std::size_t>(index)].altime) <= nowMillis;
@@ -47,15 +66,15 @@ bool BellTrigger::due(int index, std::int64_t nowMillis) const {
 void BellTrigger::tick() {
     const std::int64_t nowMillis = toMillis(wall_.now());
     if (tables_.SchedCount == 0) {
-        if (!view_.bellActive()) {
-            view_.showStatus(triggerStatusLine(timeOf(wall_.now()), std::nullopt, monthFirst_));
+        if (!ringer_.bellActive()) {
+            showStatus(triggerStatusLine(timeOf(wall_.now()), std::nullopt, monthFirst_));
         }
         return;
     }
     const int cap = std::min<int>(tables_.SchedCount, MaxFiringsPerTick);
     if (!due(1, nowMillis)) {
-        if (!view_.bellActive()) {
-            view_.showStatus(
+        if (!ringer_.bellActive()) {
+            showStatus(
                 triggerStatusLine(timeOf(wall_.now()), tables_.AlarmSched[1].altime, monthFirst_));
         }
         prepareNext(nowMillis);
@@ -65,15 +84,19 @@ void BellTrigger::tick() {
         const AlarmSchedT entry = tables_.AlarmSched[static_cast<std::size_t>(i)];
         scheduleClock_.firedAt(entry.altime);
         try {
-            view_.handOver(entry.alnumber);
+            RingingBell due = bell(entry.alnumber);
+            due.moment = entry.altime;
+            ringer_.ring(due);
         } catch (const std::exception& error) {
-            view_.handOverFailed(entry.alnumber, error.what());
+            log_.WriteLog(std::string("Error playing sound: ") + error.what());
         } catch (...) {
-            view_.handOverFailed(entry.alnumber, "unknown error");
+            log_.WriteLog("Error playing sound: unknown error");
         }
     }
     BuildSchedule(tables_, scheduleClock_);
-    view_.scheduleRebuilt();
+    for (TriggerListener* listener : listeners_) {
+        listener->scheduleRebuilt();
+    }
     prepareNext(toMillis(wall_.now()));
 }
 
@@ -89,7 +112,7 @@ void BellTrigger::prepareNext(std::int64_t nowMillis) {
     const std::pair<std::int32_t, std::int64_t> key{next.alnumber, moment};
     if (prepared_ != key) {
         prepared_ = key;
-        view_.prepare(next.alnumber);
+        ringer_.prepare(bell(next.alnumber), next.altime);
     }
 }
 

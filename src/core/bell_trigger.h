@@ -1,31 +1,26 @@
 #pragma once
 
+#include "bell_ringer.h"
 #include "clock.h"
+#include "log_sink.h"
 #include "records.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tintora {
 
-// What the trigger needs of the main window: the stop display, the status line, the player and
-// the schedule grid.
-class TriggerView {
+// Hears what the trigger shows: the status line and the schedule after each rebuild.
+class TriggerListener {
 public:
-    virtual ~TriggerView() = default;
-    // A bell is sounding (the stop control is visible); the status line is then left alone.
-    virtual bool bellActive() const = 0;
-    virtual void showStatus(const std::string& text) = 0;
-    // Shows the stop display and hands bell `bellNumber` to the player.
-    virtual void handOver(std::int32_t bellNumber) = 0;
-    // The hand-over threw; the trigger goes on with the next due entry.
-    virtual void handOverFailed(std::int32_t bellNumber, const std::string& reason) = 0;
-    // The schedule was rebuilt; the grid is refilled from it.
+    virtual ~TriggerListener() = default;
+    // Written each check while no rung bell is active.
+    virtual void statusLineChanged(const std::string& text) = 0;
+    // The schedule was rebuilt after a firing.
     virtual void scheduleRebuilt() = 0;
-    // Bell `bellNumber` falls due within a few seconds: load its sound so it starts at once.
-    virtual void prepare(std::int32_t bellNumber) = 0;
 };
 
 // The clock every schedule build reads: the wall clock, but never earlier than one millisecond
@@ -57,12 +52,16 @@ public:
     static constexpr std::int64_t PrepareAheadMillis = 5000;
 
     BellTrigger(BellTables& tables, const Clock& wall, ScheduleClock& scheduleClock,
-                TriggerView& view, bool monthFirst);
+                BellRinger& ringer, LogSink& log, bool monthFirst);
+
+    // `listener` must outlive the trigger or be removed first.
+    void addListener(TriggerListener& listener);
+    void removeListener(TriggerListener& listener);
 
     // One check: fire the due entries (at most six, in schedule order), then rebuild the
     // schedule strictly after the latest fired moment; otherwise refresh the status line.
-    // A hand-over that throws does not stop the remaining due entries. When the first entry is
-    // due within PrepareAheadMillis, its sound is prepared once.
+    // A ring that throws is logged and does not stop the remaining due entries. When the first
+    // entry is due within PrepareAheadMillis, its sound is prepared once.
     void tick();
 
     // Milliseconds from the wall clock's now to the first entry's moment (0 or less when due);
@@ -72,11 +71,15 @@ public:
 private:
     bool due(int index, std::int64_t nowMillis) const;
     void prepareNext(std::int64_t nowMillis);
+    void showStatus(const std::string& text);
+    RingingBell bell(std::int32_t number) const;
 
     BellTables& tables_;
     const Clock& wall_;
     ScheduleClock& scheduleClock_;
-    TriggerView& view_;
+    BellRinger& ringer_;
+    LogSink& log_;
+    std::vector<TriggerListener*> listeners_;
     bool monthFirst_;
     std::optional<std::pair<std::int32_t, std::int64_t>> prepared_; // bell and moment
 };

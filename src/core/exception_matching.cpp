@@ -80,9 +80,8 @@ bool ExceptionCovers(const ExRec& ex, Moment moment) {
     return CoveredThrough(ex, moment).has_value();
 }
 
-BellTimeFilter::BellTimeFilter(const ExList& global, const ExList& own) {
-    add(global);
-    add(own);
+BellTimeFilter::BellTimeFilter(const ExList& exceptions) {
+    add(exceptions);
     const auto key = [](const ListedDay& d) { return std::pair(d.day, d.ex); };
     std::sort(selectDays_.begin(), selectDays_.end(),
               [&key](const ListedDay& a, const ListedDay& b) { return key(a) < key(b); });

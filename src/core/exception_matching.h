@@ -24,14 +24,14 @@ std::optional<Moment> CoveredThrough(const ExRec& ex, Moment moment);
 // before its start covers nothing; an unknown kind or extent covers nothing.
 bool ExceptionCovers(const ExRec& ex, Moment moment);
 
-// The exceptions that apply to one bell (the global list, then its own list), indexed once per
+// The global exceptions, indexed once per
 // build because a build tests many candidates. Every answer comes from CoveredThrough over the
 // entries that can cover the moment's day; the index only leaves out those that cannot.
 class BellTimeFilter {
 public:
-    BellTimeFilter(const ExList& global, const ExList& own);
+    explicit BellTimeFilter(const ExList& exceptions);
 
-    // False when any entry of either list covers `moment`.
+    // False when any entry covers `moment`.
     bool IsBellTimeAllowed(Moment moment) const;
     // For a moment that is not allowed: the last moment of a stretch from `moment` on in which
     // no moment is allowed. `moment` itself for an allowed one.

@@ -376,21 +376,4 @@ std::optional<TDateTime> strToTime(const std::string& text, const FormatSettings
     return tryEncodeTime(hour, fields[1], fields[2], msec);
 }
 
-std::optional<TDateTime> strToDateTime(const std::string& text, const FormatSettings& settings) {
-    const std::string_view s = trimmed(text);
-    if (s.find(settings.dateSeparator) == std::string_view::npos) {
-        return strToTime(std::string(s), settings);
-    }
-    const std::size_t blank = s.find(' ');
-    const auto date = strToDate(std::string(s.substr(0, blank)), settings);
-    if (!date || blank == std::string_view::npos) {
-        return date;
-    }
-    const auto time = strToTime(std::string(s.substr(blank + 1)), settings);
-    if (!time) {
-        return std::nullopt;
-    }
-    return combineDateTime(*date, *time);
-}
-
 } // namespace tintora

@@ -58,8 +58,5 @@ std::optional<TDateTime> strToDate(const std::string& text,
 // hh[:mm[:ss[.zzz]]] with an optional AM/PM marker before or after; no date part.
 std::optional<TDateTime> strToTime(const std::string& text,
                                    const FormatSettings& settings = processFormats());
-// A date, optionally followed by a blank and a time.
-std::optional<TDateTime> strToDateTime(const std::string& text,
-                                       const FormatSettings& settings = processFormats());
 
 } // namespace tintora

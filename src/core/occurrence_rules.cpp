@@ -86,6 +86,11 @@ bool listIsValid(std::int32_t count, const OneBasedList<std::int32_t>& list, int
 }
 
 // False for the records the bell wizard never produces: they are never scheduled.
+// A weekly bell stored with no interval rings every week.
+std::int32_t weeksBetween(const TimeRec& tm) {
+    return tm.AlXWeeks == 0 ? 1 : tm.AlXWeeks;
+}
+
 bool isSchedulable(const TimeRec& tm, Rule rule) {
     if (tm.AlEndType > AlarmRepTypes::SDate) {
         return false;
@@ -104,7 +109,8 @@ bool isSchedulable(const TimeRec& tm, Rule rule) {
     case Rule::Annually:
         return tm.AlXYears >= 1;
     case Rule::Weekly:
-        return tm.AlXWeeks >= 1 && listIsValid(tm.AlWeekdayNum, tm.AlWeekDays, 1, 7, false, true);
+        return weeksBetween(tm) >= 1 &&
+               listIsValid(tm.AlWeekdayNum, tm.AlWeekDays, 1, 7, false, true);
     case Rule::MonthDays:
         return listIsValid(tm.AlMonthDayNum, tm.AlMonthDays, 1, 31, false, true);
     case Rule::MonthWeekDays:
@@ -292,7 +298,7 @@ void startAnnual(const TimeRec& tm, const BuildMoment& now, const Timing& t, Bel
 // at the first listed weekday of an active week whose moment is at or after max(NOW, F).
 void startWeekly(const TimeRec& tm, const BuildMoment& now, const Timing& t, BellCursor& c) {
     const Moment from = std::max(now.now, t.first);
-    const std::int64_t period = 7 * static_cast<std::int64_t>(tm.AlXWeeks);
+    const std::int64_t period = 7 * static_cast<std::int64_t>(weeksBetween(tm));
     const std::int64_t firstWeek = sundayOfWeek(t.startDay);
     const std::int64_t fromWeek = sundayOfWeek(dayOfMoment(from));
     std::int64_t week = firstWeek + (fromWeek - firstWeek + period - 1) / period * period;
@@ -431,7 +437,7 @@ std::optional<Moment> candidateOf(Rule rule, const TimeRec& tm, const BuildMomen
     }
     case Rule::Weekly:
         return atTimeOfDay(sundayOfWeek(baseDay) + at(tm.AlWeekDays, c.ListPos) - 1 +
-                               7 * static_cast<std::int64_t>(tm.AlXWeeks) * c.StepCount,
+                               7 * static_cast<std::int64_t>(weeksBetween(tm)) * c.StepCount,
                            t.timeOfDay);
     case Rule::MonthFirst: {
         const auto day = firstDayOfMonth(monthIndexOfDay(baseDay) + c.StepCount);
@@ -497,17 +503,14 @@ BuildMoment BuildMomentOf(TDateTime now) {
     return {m, dayOfMoment(m), timeOfDayOfMoment(m)};
 }
 
-void StartCursor(AlRec& bell, const BuildMoment& at, BellCursor& cursor) {
+void StartCursor(const AlRec& bell, const BuildMoment& at, BellCursor& cursor) {
     cursor = BellCursor{};
-    TimeRec& tm = bell.tm;
+    const TimeRec& tm = bell.tm;
     if (!bell.enabled) {
         cursor.BaseTime = NeverMoment;
         return;
     }
     const Rule rule = ruleOf(tm);
-    if (rule == Rule::Weekly && tm.AlXWeeks == 0) {
-        tm.AlXWeeks = 1;
-    }
     if (!isSchedulable(tm, rule)) {
         cursor.BaseTime = NeverMoment;
         return;

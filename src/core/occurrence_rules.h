@@ -29,9 +29,9 @@ struct BellCursor {
 };
 
 // Positions the cursor at the bell's first occurrence from `at` on. A bell that is switched off,
-// or whose record the bell wizard could never have produced, gets NeverMoment. Writes AlXWeeks
-// 0 back as 1 in a weekly bell.
-void StartCursor(AlRec& bell, const BuildMoment& at, BellCursor& cursor);
+// or whose record the bell wizard could never have produced, gets NeverMoment. A weekly bell
+// with AlXWeeks 0 rings every week.
+void StartCursor(const AlRec& bell, const BuildMoment& at, BellCursor& cursor);
 
 // Sets NextTime to the bell's next occurrence that `allowed` lets through, moving the cursor
 // past rejected candidates, or finishes the bell (NeverMoment) when its end, its list or its

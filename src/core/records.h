@@ -28,7 +28,6 @@ struct SndRec {
 };
 
 struct TimeRec {
-    std::string AlName; // never set or read; the bell's name is AlRec::alname
     AlTypes AlType = AlTypes::Daily;
     TDateTime AlTime = 0;
     std::int32_t AlMday = 0;
@@ -77,13 +76,11 @@ struct AlRec {
     bool enabled = false;
     TimeRec tm;
     SndRec mu;
-    ExList exlist; // the bell's own exceptions; nothing fills it
 };
 
 struct AlarmSchedT {
     std::int32_t alnumber = 0;
     TDateTime altime = 0;
-    bool enabled = false; // nobody sets or reads it
 };
 
 // The process-wide tables, in one object that the windows share.
@@ -91,13 +88,8 @@ struct BellTables {
     OneBasedList<AlRec> Alarms; // bell n is element n; elements past the last bell are empty
     std::int32_t AlarmCount = 0;
     ExList gExList;
-    ExList gExWork;
     std::vector<AlarmSchedT> AlarmSched; // entries 1..SchedCount
     std::int32_t SchedCount = 0;
-    std::int32_t CurAlarm = 1;
-    bool NewAlarm = false;
-    bool DupAlarm = false;
-    std::string BellFilePath;
     double FileVersion = 0;
 
     // Removes bell n (1..AlarmCount): later bells move down one place, the element after the

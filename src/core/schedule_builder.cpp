@@ -4,7 +4,6 @@
 #include "occurrence_rules.h"
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 namespace tintora {
@@ -33,24 +32,14 @@ void BuildSchedule(BellTables& tables, const Clock& clock, int slots) {
         return;
     }
 
-    // Bells with exceptions of their own get a filter of their own.
-    const BellTimeFilter global(tables.gExList, ExList{});
-    std::vector<std::unique_ptr<BellTimeFilter>> own(static_cast<std::size_t>(count) + 1);
-    const auto filterOf = [&](std::int32_t i) -> const BellTimeFilter& {
-        const auto& p = own[static_cast<std::size_t>(i)];
-        return p ? *p : global;
-    };
+    const BellTimeFilter allowed(tables.gExList);
     std::vector<BellCursor> cursors(static_cast<std::size_t>(count) + 1);
     for (std::int32_t i = 1; i <= count; ++i) {
-        AlRec& bell = tables.Alarms[static_cast<std::size_t>(i)];
-        if (bell.exlist.ExCnt > 0) {
-            own[static_cast<std::size_t>(i)] =
-                std::make_unique<BellTimeFilter>(tables.gExList, bell.exlist);
-        }
-        StartCursor(bell, at, cursors[static_cast<std::size_t>(i)]);
+        StartCursor(tables.Alarms[static_cast<std::size_t>(i)], at,
+                    cursors[static_cast<std::size_t>(i)]);
     }
     for (std::int32_t i = 1; i <= count; ++i) {
-        NextOccurrence(tables.Alarms[static_cast<std::size_t>(i)], filterOf(i), at,
+        NextOccurrence(tables.Alarms[static_cast<std::size_t>(i)], allowed, at,
                        cursors[static_cast<std::size_t>(i)]);
     }
 
@@ -79,7 +68,7 @@ void BuildSchedule(BellTables& tables, const Clock& clock, int slots) {
         const AlRec& bell = tables.Alarms[static_cast<std::size_t>(chosen)];
         BellCursor& cursor = cursors[static_cast<std::size_t>(chosen)];
         AdvanceCursor(bell, cursor);
-        NextOccurrence(bell, filterOf(chosen), at, cursor);
+        NextOccurrence(bell, allowed, at, cursor);
     }
 }
 

@@ -6,7 +6,7 @@
 namespace tintora {
 
 // Replaces AlarmSched and SchedCount with the next bells (at most 40) from the clock's moment.
-// May write AlXWeeks 0 as 1 into weekly bells.
+// The bells themselves are left as they are.
 void BuildSchedule(BellTables& tables, const Clock& clock);
 
 // The number of entries the program's schedule holds.

@@ -116,26 +116,6 @@ TDateTime combineDateTime(TDateTime date, TDateTime time) {
     return fromMillis(split(date).days * MillisPerDay + split(time).msOfDay);
 }
 
-int dayOfWeek(TDateTime value) {
-    // Day 0 (30 December 1899) was a Saturday.
-    const std::int64_t days = split(value).days;
-    const std::int64_t w = ((days + 6) % 7 + 7) % 7; // 0 = Sunday
-    return static_cast<int>(w) + 1;
-}
-
-TDateTime incMonth(TDateTime value, int months) {
-    const Split s = split(value);
-    const DateParts d = civilFromDays(s.days - UnixEpochDay);
-    const std::int64_t monthIndex = static_cast<std::int64_t>(d.year) * 12 + (d.month - 1) + months;
-    const int year = static_cast<int>(monthIndex >= 0 ? monthIndex / 12 : (monthIndex - 11) / 12);
-    const int month = static_cast<int>(monthIndex - static_cast<std::int64_t>(year) * 12) + 1;
-    const int day = std::min(d.day, daysInMonth(year, month));
-    const std::int64_t days =
-        daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
-        UnixEpochDay;
-    return fromMillis(days * MillisPerDay + s.msOfDay);
-}
-
 std::int64_t toMillis(TDateTime value) {
     // Whole part toward zero; the fraction is the time of day on either side of day 0.
     const double whole = std::trunc(value);

@@ -50,12 +50,6 @@ TDateTime timeOf(TDateTime value);
 // The date of `date` with the time of day of `time`.
 TDateTime combineDateTime(TDateTime date, TDateTime time);
 
-// 1 = Sunday .. 7 = Saturday.
-int dayOfWeek(TDateTime value);
-
-// Calendar month addition that keeps the time of day and clips the day to the target month.
-TDateTime incMonth(TDateTime value, int months);
-
 // Exact milliseconds since 30 December 1899 00:00, rounded to the nearest millisecond.
 std::int64_t toMillis(TDateTime value);
 TDateTime fromMillis(std::int64_t millis);

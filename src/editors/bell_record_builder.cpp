@@ -215,26 +215,25 @@ BellWizardPages LoadBellPages(const AlRec& bell, TDateTime today, bool withName)
     return pages;
 }
 
-BellWizardPages LoadBellForWizard(BellTables& tables, TDateTime today) {
-    const auto& bell = tables.Alarms.at(static_cast<std::size_t>(tables.CurAlarm));
-    BellWizardPages pages = LoadBellPages(bell, today, !tables.DupAlarm);
-    if (tables.DupAlarm) {
-        tables.NewAlarm = true;
-        tables.CurAlarm = tables.AlarmCount + 1;
+BellWizardPages LoadBellForWizard(const BellTables& tables, BellEdit& edit, TDateTime today) {
+    const auto& bell = tables.Alarms.at(static_cast<std::size_t>(edit.CurAlarm));
+    BellWizardPages pages = LoadBellPages(bell, today, !edit.DupAlarm);
+    if (edit.DupAlarm) {
+        edit.NewAlarm = true;
+        edit.CurAlarm = tables.AlarmCount + 1;
     }
     return pages;
 }
 
-void StoreBell(BellTables& tables, const BellWizardPages& pages, const BellWizardFlow& flow) {
-    const bool newBell = tables.NewAlarm || tables.DupAlarm;
+AlRec StoredBell(const BellTables& tables, BellEdit& edit, const BellWizardPages& pages,
+                 const BellWizardFlow& flow) {
+    const bool newBell = edit.NewAlarm || edit.DupAlarm;
+    AlRec bell;
     if (newBell) {
-        tables.CurAlarm = tables.AlarmCount + 1;
-        tables.growForNewBell();
-        tables.Alarms[static_cast<std::size_t>(tables.CurAlarm)] = AlRec{};
-    }
-    AlRec& bell = tables.Alarms.at(static_cast<std::size_t>(tables.CurAlarm));
-    if (newBell) {
+        edit.CurAlarm = tables.AlarmCount + 1;
         bell.enabled = true;
+    } else {
+        bell = tables.Alarms.at(static_cast<std::size_t>(edit.CurAlarm));
     }
     bell.alname = pages.name;
     bell.tm.AlTime = timeOf(pages.startTime);
@@ -260,9 +259,7 @@ void StoreBell(BellTables& tables, const BellWizardPages& pages, const BellWizar
     if (pages.repeatSound) {
         bell.mu.reptimes = flow.repeatTime();
     }
-    if (newBell) {
-        tables.AlarmCount += 1;
-    }
+    return bell;
 }
 
 } // namespace tintora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bell_edit.h"
 #include "bell_wizard_flow.h"
 #include "bell_wizard_pages.h"
 #include "core/records.h"
@@ -24,10 +25,12 @@ BellWizardPages LoadBellPages(const AlRec& bell, TDateTime today, bool withName)
 
 // Loads Alarms[CurAlarm] for Edit or Duplicate; a duplicate then becomes a new bell: NewAlarm
 // true and CurAlarm = AlarmCount + 1.
-BellWizardPages LoadBellForWizard(BellTables& tables, TDateTime today);
+BellWizardPages LoadBellForWizard(const BellTables& tables, BellEdit& edit, TDateTime today);
 
-// Finish: writes the pages into Alarms[CurAlarm], over the edited bell or into a new empty slot
-// after the last bell (then AlarmCount grows by one). Fields of other kinds keep their values.
-void StoreBell(BellTables& tables, const BellWizardPages& pages, const BellWizardFlow& flow);
+// Finish: the bell the pages describe, to be stored as bell CurAlarm: the edited bell with the
+// pages written over it (fields of other kinds keep their values), or for a new bell an empty
+// record, switched on, with CurAlarm := AlarmCount + 1.
+AlRec StoredBell(const BellTables& tables, BellEdit& edit, const BellWizardPages& pages,
+                 const BellWizardFlow& flow);
 
 } // namespace tintora

@@ -2,8 +2,6 @@
 
 #include "bell_record_builder.h"
 #include "bell_wizard_placement.h"
-#include "core/bell_file.h"
-#include "core/schedule_builder.h"
 #include "spin_edit.h"
 
 #include <QAbstractItemView>
@@ -90,8 +88,8 @@ TfrmAddBell::TfrmAddBell(BellWizardContext context, QWidget* mainWindow)
     , context_(std::move(context))
     , ownMessages_(context_.wizardMessages ? context_.wizardMessages(this) : nullptr)
     , messages_(ownMessages_ ? *ownMessages_ : context_.messages)
-    , flow_(context_.tables, context_.clock, messages_)
-    , dates_(context_.clock, messages_)
+    , flow_(context_.bells.tables(), context_.edit, context_.bells.clock(), messages_)
+    , dates_(context_.bells.clock(), messages_)
     , ui_(buildBellWizardUi(*this)) {
     setObjectName(QStringLiteral("frmAddBell"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -118,15 +116,15 @@ TfrmAddBell::TfrmAddBell(BellWizardContext context, QWidget* mainWindow)
     showFlow();
     placeOver(mainWindow);
 
-    auto& tables = context_.tables;
-    const TDateTime today = dateOf(context_.clock.now());
-    if (tables.NewAlarm) {
+    BellEdit& edit = context_.edit;
+    const TDateTime today = dateOf(context_.bells.clock().now());
+    if (edit.NewAlarm) {
         setWindowTitle(QStringLiteral("Add Bell..."));
         pages_ = NewBellPages(today);
     } else {
-        setWindowTitle(tables.DupAlarm ? QStringLiteral("Duplicate Alarm")
-                                       : QStringLiteral("Edit Alarm"));
-        pages_ = LoadBellForWizard(tables, today);
+        setWindowTitle(edit.DupAlarm ? QStringLiteral("Duplicate Alarm")
+                                     : QStringLiteral("Edit Alarm"));
+        pages_ = LoadBellForWizard(context_.bells.tables(), edit, today);
     }
     showPages(pages_);
     ui_.PlannerCalendar2->setSelectedDate(toQDate(today + 2));
@@ -337,16 +335,9 @@ bool TfrmAddBell::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmAddBell::finish() {
-    auto& tables = context_.tables;
-    StoreBell(tables, pages_, flow_);
-    BuildSchedule(tables, context_.clock);
-    WriteBellFile(tables.BellFilePath, tables, messages_);
-    if (context_.loadEvents) {
-        context_.loadEvents();
-    }
-    if (context_.loadList) {
-        context_.loadList();
-    }
+    BellEdit& edit = context_.edit;
+    const AlRec bell = StoredBell(context_.bells.tables(), edit, pages_, flow_);
+    context_.bells.store(edit.CurAlarm, bell, messages_);
     accept();
 }
 
@@ -363,10 +354,11 @@ void TfrmAddBell::placeOver(const QWidget* mainWindow) {
 }
 
 void runBellWizard(const BellWizardContext& context, QWidget* mainWindow) {
-    const BellTables& tables = context.tables;
-    const bool bellExists = tables.CurAlarm >= 1 && tables.CurAlarm <= tables.AlarmCount &&
-                            static_cast<std::size_t>(tables.CurAlarm) < tables.Alarms.size();
-    if (!tables.NewAlarm && !bellExists) {
+    const BellTables& tables = context.bells.tables();
+    const BellEdit& edit = context.edit;
+    const bool bellExists = edit.CurAlarm >= 1 && edit.CurAlarm <= tables.AlarmCount &&
+                            static_cast<std::size_t>(edit.CurAlarm) < tables.Alarms.size();
+    if (!edit.NewAlarm && !bellExists) {
         return;
     }
     TfrmAddBell wizard(context, mainWindow);

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "bell_date_list.h"
+#include "bell_edit.h"
 #include "bell_wizard_flow.h"
 #include "bell_wizard_pages.h"
 #include "bell_wizard_ui.h"
-#include "core/clock.h"
+#include "core/bell_book.h"
 #include "core/messages.h"
 #include "core/records.h"
 
@@ -24,21 +25,19 @@ QString fileDialogFilter(const QString& filter);
 
 // What the bell wizard needs from the program around it.
 struct BellWizardContext {
-    BellTables& tables; // CurAlarm, NewAlarm, DupAlarm say what to do
-    const Clock& clock;
+    BellBook& bells;    // the wizard stores its bell here; the book's clock is the wizard's
+    BellEdit edit;      // what to do
     Messages& messages; // refusals and write failures, unless wizardMessages is set
     // Makes message boxes placed at the wizard itself, for its refusals and write failures.
     std::function<std::unique_ptr<Messages>(QWidget* wizard)> wizardMessages{};
     std::string appDir{}; // with its trailing "/"; Browse starts in its "sounds" folder
-    std::function<void()> loadEvents{}; // the main window's schedule grid refill
-    std::function<void()> loadList{};   // the main window's bell grid refill
     // Asks for a sound file; an empty result is a cancelled dialog. Unset: a file-open dialog.
     std::function<QString(QWidget* parent, const QString& folder, const QString& filter)>
         pickFile{};
 };
 
 // The bell wizard: adds, edits or duplicates one bell. Nothing is stored unless Finish passes;
-// then the bell is written, the schedule rebuilt, the bell file written and both grids refilled.
+// then the bell goes to the bell book, which writes the file and tells the windows.
 class TfrmAddBell final : public QDialog {
     Q_OBJECT
 public:
@@ -74,9 +73,8 @@ private:
     BellWizardUi ui_;
 };
 
-// Opens the bell wizard modally over the main window, as the Add, Edit and Duplicate commands do
-// after setting CurAlarm, NewAlarm and DupAlarm. Edit and Duplicate of a row that holds no bell
-// open nothing.
+// Opens the bell wizard modally over the main window for the Add, Edit and Duplicate commands.
+// Edit and Duplicate of a row that holds no bell open nothing.
 void runBellWizard(const BellWizardContext& context, QWidget* mainWindow);
 
 } // namespace tintora

@@ -80,8 +80,10 @@ std::optional<IntervalPage> intervalPageFor(AlTypes kind) {
     return std::nullopt;
 }
 
-BellWizardFlow::BellWizardFlow(const BellTables& tables, const Clock& clock, Messages& messages)
+BellWizardFlow::BellWizardFlow(const BellTables& tables, const BellEdit& edit, const Clock& clock,
+                               Messages& messages)
     : tables_(tables)
+    , edit_(edit)
     , clock_(clock)
     , messages_(messages) {}
 
@@ -181,7 +183,7 @@ bool BellWizardFlow::checkSound(const BellWizardPages& pages) {
 
 bool BellWizardFlow::checkStart(const BellWizardPages& pages) {
     startdt_ = combineDateTime(pages.startDay, pages.startTime);
-    if (tables_.NewAlarm && toMillis(startdt_) < toMillis(clock_.now())) {
+    if (edit_.NewAlarm && toMillis(startdt_) < toMillis(clock_.now())) {
         return refuse(PastStartMessage);
     }
     show(3, NextCaption);
@@ -281,7 +283,7 @@ bool BellWizardFlow::checkName(const BellWizardPages& pages) {
     if (pages.name.empty()) {
         return refuse(NoNameMessage);
     }
-    if (tables_.NewAlarm || tables_.DupAlarm) {
+    if (edit_.NewAlarm || edit_.DupAlarm) {
         const auto last =
             std::min<std::size_t>(static_cast<std::size_t>(tables_.AlarmCount),
                                   tables_.Alarms.empty() ? 0 : tables_.Alarms.size() - 1);

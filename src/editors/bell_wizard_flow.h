@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bell_edit.h"
 #include "bell_wizard_pages.h"
 #include "core/clock.h"
 #include "core/messages.h"
@@ -32,13 +33,14 @@ struct IntervalPage {
 std::optional<IntervalPage> intervalPageFor(AlTypes kind);
 
 // The bell wizard's page flow: which page shows, the Next and Previous buttons, and the checks
-// each page makes before the wizard moves on. Pages are numbered 1 to 9. Reads NewAlarm,
-// DupAlarm, Alarms and AlarmCount from the tables; changes nothing in them.
+// each page makes before the wizard moves on. Pages are numbered 1 to 9. Reads NewAlarm and
+// DupAlarm of the edit, Alarms and AlarmCount of the tables; changes nothing in them.
 class BellWizardFlow {
 public:
     enum class Step { Stayed, Moved, Finish };
 
-    BellWizardFlow(const BellTables& tables, const Clock& clock, Messages& messages);
+    BellWizardFlow(const BellTables& tables, const BellEdit& edit, const Clock& clock,
+                   Messages& messages);
 
     // Checks the page shown. Stayed: refused with a warning. Finish: page 9's name passed and the
     // bell is to be stored.
@@ -74,6 +76,7 @@ private:
     void show(int page, const std::string& caption);
 
     const BellTables& tables_;
+    const BellEdit& edit_;
     const Clock& clock_;
     Messages& messages_;
     int page_ = 1;

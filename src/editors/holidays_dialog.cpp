@@ -22,13 +22,11 @@ constexpr int ClientHeight = 329;
 
 } // namespace
 
-Tfrmgexcept::Tfrmgexcept(BellTables& tables, const Clock& clock, const WindowMessages& messagesFor,
-                         HolidaysListModel::Refills refills, QWidget* mainWindow)
+Tfrmgexcept::Tfrmgexcept(BellBook& bells, const WindowMessages& messagesFor, QWidget* mainWindow)
     : QDialog(mainWindow)
-    , clock_(clock)
+    , bells_(bells)
     , messagesFor_(messagesFor)
-    , refills_(std::move(refills))
-    , model_(tables) {
+    , model_(bells.tables().gExList) {
     setObjectName(QStringLiteral("frmgexcept"));
     setWindowTitle(QStringLiteral("Holidays/Exceptions"));
     setAccessibleName(windowTitle());
@@ -110,12 +108,12 @@ void Tfrmgexcept::btndexcept2Click() {
 }
 
 void Tfrmgexcept::BitBtn1Click() {
-    model_.commit(clock_, *messagesFor_(this), refills_);
+    model_.commit(bells_, *messagesFor_(this));
     accept();
 }
 
 void Tfrmgexcept::openWizard() {
-    TfrmExceptions wizard(model_.work(), model_.NewException, model_.CurException, clock_,
+    TfrmExceptions wizard(model_.work(), model_.NewException, model_.CurException, bells_.clock(),
                           messagesFor_, this);
     if (wizard.exec() == QDialog::Accepted) {
         model_.wizardFinished();
@@ -141,9 +139,8 @@ void Tfrmgexcept::showButtons() {
     btndexcept2->setEnabled(model_.deleteEnabled());
 }
 
-void ShowHolidaysDialog(BellTables& tables, const Clock& clock, const WindowMessages& messagesFor,
-                        HolidaysListModel::Refills refills, QWidget* mainWindow) {
-    Tfrmgexcept dialog(tables, clock, messagesFor, std::move(refills), mainWindow);
+void ShowHolidaysDialog(BellBook& bells, const WindowMessages& messagesFor, QWidget* mainWindow) {
+    Tfrmgexcept dialog(bells, messagesFor, mainWindow);
     dialog.exec();
 }
 

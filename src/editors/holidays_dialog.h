@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/clock.h"
+#include "core/bell_book.h"
 #include "core/messages.h"
 #include "exception_wizard_dialog.h"
 #include "holidays_list_model.h"
@@ -17,8 +17,7 @@ namespace tintora {
 class Tfrmgexcept : public QDialog {
     Q_OBJECT
 public:
-    Tfrmgexcept(BellTables& tables, const Clock& clock, const WindowMessages& messagesFor,
-                HolidaysListModel::Refills refills, QWidget* mainWindow);
+    Tfrmgexcept(BellBook& bells, const WindowMessages& messagesFor, QWidget* mainWindow);
 
 private:
     void btnxadd2Click();
@@ -29,9 +28,8 @@ private:
     void showList();
     void showButtons();
 
-    const Clock& clock_;
+    BellBook& bells_;
     WindowMessages messagesFor_;
-    HolidaysListModel::Refills refills_;
     HolidaysListModel model_;
 
     QListWidget* clExcepts = nullptr;
@@ -41,7 +39,6 @@ private:
 
 // The main window's "&Holidays/Exceptions..." command: opens the dialog modally over
 // `mainWindow` and returns when it is closed.
-void ShowHolidaysDialog(BellTables& tables, const Clock& clock, const WindowMessages& messagesFor,
-                        HolidaysListModel::Refills refills, QWidget* mainWindow);
+void ShowHolidaysDialog(BellBook& bells, const WindowMessages& messagesFor, QWidget* mainWindow);
 
 } // namespace tintora

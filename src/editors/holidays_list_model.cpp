@@ -1,17 +1,14 @@
 #include "holidays_list_model.h"
 
-#include "core/bell_file.h"
-#include "core/schedule_builder.h"
 #include "exception_list_lines.h"
 
 #include <cstddef>
 
 namespace tintora {
 
-HolidaysListModel::HolidaysListModel(BellTables& tables)
-    : tables_(tables) {
-    const ExList& source = tables_.gExList;
-    ExList& work = tables_.gExWork;
+HolidaysListModel::HolidaysListModel(const ExList& gExList) {
+    const ExList& source = gExList;
+    ExList& work = gExWork_;
     work.ExCnt = source.ExCnt;
     work.ExEntry.assign(static_cast<std::size_t>(source.ExCnt) + 1, ExRec{});
     for (std::int32_t n = 1;
@@ -25,11 +22,11 @@ HolidaysListModel::HolidaysListModel(BellTables& tables)
 }
 
 std::vector<std::string> HolidaysListModel::lines() const {
-    return ExceptionListLines(tables_.gExWork);
+    return ExceptionListLines(gExWork_);
 }
 
 void HolidaysListModel::selectRow(int row) {
-    if (row < 0 || row >= tables_.gExWork.ExCnt) {
+    if (row < 0 || row >= gExWork_.ExCnt) {
         return;
     }
     selectedRow_ = row;
@@ -55,7 +52,7 @@ void HolidaysListModel::wizardFinished() {
 }
 
 void HolidaysListModel::deleteSelected() {
-    ExList& work = tables_.gExWork;
+    ExList& work = gExWork_;
     if (selectedRow_ < 0 || selectedRow_ >= work.ExCnt) {
         return;
     }
@@ -67,7 +64,7 @@ void HolidaysListModel::deleteSelected() {
 }
 
 void HolidaysListModel::selectFirstOrDisable() {
-    if (tables_.gExWork.ExCnt > 0) {
+    if (gExWork_.ExCnt > 0) {
         selectedRow_ = 0;
         CurException = 1;
         editEnabled_ = deleteEnabled_ = true;
@@ -77,16 +74,8 @@ void HolidaysListModel::selectFirstOrDisable() {
     }
 }
 
-void HolidaysListModel::commit(const Clock& clock, Messages& messages, const Refills& refills) {
-    tables_.gExList = tables_.gExWork;
-    BuildSchedule(tables_, clock);
-    WriteBellFile(tables_.BellFilePath, tables_, messages);
-    if (refills.LoadEvents) {
-        refills.LoadEvents();
-    }
-    if (refills.LoadList) {
-        refills.LoadList();
-    }
+void HolidaysListModel::commit(BellBook& bells, Messages& messages) const {
+    bells.replaceExceptions(gExWork_, messages);
 }
 
 } // namespace tintora

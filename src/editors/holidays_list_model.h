@@ -1,28 +1,21 @@
 #pragma once
 
-#include "core/clock.h"
+#include "core/bell_book.h"
 #include "core/messages.h"
 #include "core/records.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace tintora {
 
-// The Holidays/Exceptions dialog without widgets: a working copy of gExList that the exception
-// wizard and Delete change, put into force only by commit().
+// The Holidays/Exceptions dialog without widgets: a working copy gExWork of gExList that the
+// exception wizard and Delete change, put into force only by commit().
 class HolidaysListModel {
 public:
-    // The main window's grid refills, run after OK.
-    struct Refills {
-        std::function<void()> LoadEvents;
-        std::function<void()> LoadList;
-    };
-
     // Copies gExList into gExWork and selects the first line when there is one.
-    explicit HolidaysListModel(BellTables& tables);
+    explicit HolidaysListModel(const ExList& gExList);
 
     std::vector<std::string> lines() const;
     // 0-based line that is selected, -1 for none.
@@ -44,16 +37,15 @@ public:
     void wizardFinished();
     // "Delete Exception": the selected entry leaves gExWork, later ones move up.
     void deleteSelected();
-    // OK: gExWork replaces gExList, the schedule is rebuilt, the bell file written, the grids
-    // refilled.
-    void commit(const Clock& clock, Messages& messages, const Refills& refills);
+    // OK: gExWork replaces gExList in the bell book, which writes the file and tells the windows.
+    void commit(BellBook& bells, Messages& messages) const;
 
-    ExList& work() { return tables_.gExWork; }
+    ExList& work() { return gExWork_; }
 
 private:
     void selectFirstOrDisable();
 
-    BellTables& tables_;
+    ExList gExWork_;
     int selectedRow_ = -1;
     bool editEnabled_ = false;
     bool deleteEnabled_ = false;

@@ -1,12 +1,10 @@
 #include "shell/atomic_file.h"
 
-#include "core/atomic_replace.h"
+#include "core/files.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <unistd.h>
 
 namespace tintora {
 
@@ -49,31 +47,10 @@ bool writeFileAtomically(const std::string& path, std::string_view content, std:
 
 bool readWholeFile(const std::string& path, std::string& content, bool& missing,
                    std::string* error) {
-    missing = false;
-    content.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        missing = errno == ENOENT;
-        return fail(error, "cannot open " + path, errno);
-    }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            const int err = errno;
-            ::close(fd);
-            return fail(error, "cannot read " + path, err);
-        }
-        if (n == 0) {
-            break;
-        }
-        content.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return true;
+    WholeFile read = tintora::readWholeFile(path);
+    missing = read.error == ENOENT;
+    content = read.bytes ? std::move(*read.bytes) : std::string();
+    return read.bytes.has_value() || fail(error, "cannot read " + path, read.error);
 }
 
 } // namespace tintora

@@ -15,6 +15,7 @@ bool writeFileAtomically(const std::string& path, std::string_view content,
                          std::string* error = nullptr);
 
 // Reads the whole file; false with the reason on failure (ENOENT shows as `missing`).
+// The mechanics live in core/files.h; these add folder creation and readable reasons.
 bool readWholeFile(const std::string& path, std::string& content, bool& missing,
                    std::string* error = nullptr);
 

@@ -10,7 +10,7 @@
 #include "shell/ringer_lock.h"
 #include "shell/signal_bridge.h"
 #include "shell/startup.h"
-#include "sound/qt_audio_backend.h"
+#include "sound/system_sound.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -41,26 +41,21 @@ private:
 } // namespace
 
 BellService::BellService(const ServiceInputs& inputs, const Clock& clock,
-                         sound::AudioBackend& audio, clock::ClockSetter& clockSetter)
+                         const PlayerFactory& createPlayer, clock::ClockSetter& clockSetter)
     : inputs_(inputs)
     , bellFile_(BellFilePath(inputs.appDir))
     , clock_(clock)
     , scheduleClock_(clock)
     , log_(logFolder(inputs.appDir), clock)
-    , player_(audio, display_, log_,
-              [this] {
-                  return sound::SoundSettings{settings_.DedicatedSound, settings_.SoundDeviceName,
-                                              settings_.SoundDevice};
-              })
+    , player_(createPlayer(log_))
     , duty_(bellFile_, RingerRole::Service, ::getpid(), tables_, clock, scheduleClock_)
-    , trigger_(tables_, clock, scheduleClock_, *this, monthFirst(inputs.locale))
+    , ringer_(*player_, duty_)
+    , trigger_(tables_, clock, scheduleClock_, ringer_, log_, monthFirst(inputs.locale))
     , synch_(settings_, log_, clock, clockSetter)
     , bellFileWatcher_(bellFile_)
     , settingsWatcher_(inputs.userRegistryPath) {
-    log_.LogEnabled = true;
     log_.StartLogging();
     log_.LogVersion();
-    log_.WriteLog("Background service started for " + bellFile_);
 
     SetDefaults(settings_, inputs_.appDir);
     RegistryStore user(inputs_.userRegistryPath, "HKEY_CURRENT_USER", true);
@@ -69,6 +64,7 @@ BellService::BellService(const ServiceInputs& inputs, const Clock& clock,
     machine.load();
     LoadSettingsAtStart(settings_, user, machine);
     settingsWatcher_.acceptCurrent();
+    player_->applySettings(soundSettings());
 
     readBellFile(true);
     BuildSchedule(tables_, scheduleClock_);
@@ -94,6 +90,7 @@ BellService::BellService(const ServiceInputs& inputs, const Clock& clock,
     connect(&stopWait_, &QTimer::timeout, this, &BellService::waitForQuiet);
     check_.start();
     armPreciseCheck();
+    log_.WriteLog("Background service started for " + bellFile_);
 }
 
 BellService::~BellService() {
@@ -116,7 +113,7 @@ void BellService::stop(std::function<void()> done) {
 }
 
 void BellService::waitForQuiet() {
-    const bool quiet = player_.state() == sound::PlayerState::Idle && !player_.timersActive();
+    const bool quiet = player_->state() == sound::PlayerState::Idle && !player_->timersActive();
     if (quiet || stopping_.elapsed() >= StopWaitMs) {
         stopWait_.stop();
         stopped_();
@@ -134,7 +131,6 @@ void BellService::readBellFile(bool atStart) {
             (atStart ? ": no bells ring until it can be read" : ": the bells read before stay"));
         return;
     }
-    fresh.BellFilePath = bellFile_;
     tables_ = std::move(fresh);
     if (!atStart) {
         log_.WriteLog("Bell file read again: " + std::to_string(tables_.AlarmCount) + " bells");
@@ -153,6 +149,7 @@ void BellService::readSettings() {
                               fresh.autotime != settings_.autotime ||
                               fresh.autoserver != settings_.autoserver;
     settings_ = fresh;
+    player_->applySettings(soundSettings());
     if (synchChanged) {
         synch_.start();
     }
@@ -164,7 +161,6 @@ void BellService::check() {
     if (duty_.beforeCheck()) {
         log_.WriteLog("Bells ring from the background service now");
     }
-    handedOverThisCheck_ = 0;
     trigger_.tick();
     check_.start();
     armPreciseCheck();
@@ -179,26 +175,8 @@ void BellService::armPreciseCheck() {
     preciseCheck_.start(static_cast<int>(std::max<std::int64_t>(0, *wait)));
 }
 
-void BellService::handOver(std::int32_t bellNumber) {
-    // The trigger hands the due entries over in schedule order, before it rebuilds.
-    const TDateTime moment =
-        tables_.AlarmSched[static_cast<std::size_t>(++handedOverThisCheck_)].altime;
-    if (!duty_.claim(moment)) {
-        return;
-    }
-    bool DoDefault = false;
-    player_.MediaPlayer1Click(sound::MediaButton::btPlay,
-                              tables_.Alarms[static_cast<std::size_t>(bellNumber)].mu, DoDefault);
-}
-
-void BellService::handOverFailed(std::int32_t, const std::string& reason) {
-    log_.WriteLog("Error playing sound: " + reason);
-}
-
-void BellService::prepare(std::int32_t bellNumber) {
-    if (duty_.ringing()) {
-        player_.prepare(tables_.Alarms[static_cast<std::size_t>(bellNumber)].mu);
-    }
+sound::SoundSettings BellService::soundSettings() const {
+    return {settings_.DedicatedSound, settings_.SoundDeviceName, settings_.SoundDevice};
 }
 
 int runService(int argc, char** argv) {
@@ -230,11 +208,10 @@ int runService(int argc, char** argv) {
     serviceLock.setContent(std::to_string(::getpid()) + "\n");
 
     SystemClock clock;
-    const std::unique_ptr<sound::AudioBackend> audio = sound::createQtAudioBackend();
     clock::SystemClockSetter clockSetter;
     int status = 0;
     {
-        BellService service(inputs, clock, *audio, clockSetter);
+        BellService service(inputs, clock, sound::createSystemBellPlayer, clockSetter);
         TerminationSignals termination(
             [&service] { service.stop([] { QCoreApplication::quit(); }); });
         status = app.exec();

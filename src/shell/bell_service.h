@@ -7,11 +7,11 @@
 #include "core/clock.h"
 #include "core/formats.h"
 #include "shell/file_watcher.h"
+#include "shell/guarded_ringer.h"
 #include "shell/log_writer.h"
 #include "shell/ringer_duty.h"
 #include "shell/service_clock_synch.h"
 #include "shell/settings.h"
-#include "sound/audio_interfaces.h"
 #include "sound/bell_player.h"
 
 #include <QElapsedTimer>
@@ -35,10 +35,12 @@ struct ServiceInputs {
 // no window. It rings while it holds the ringer lock of the bell file and otherwise waits to
 // take over from the window that rings. It reads the bell file and the settings again whenever
 // another process changes them.
-class BellService final : public QObject, private TriggerView {
+class BellService final : public QObject {
     Q_OBJECT
 public:
-    BellService(const ServiceInputs& inputs, const Clock& clock, sound::AudioBackend& audio,
+    using PlayerFactory = std::function<std::unique_ptr<sound::BellPlayer>(LogSink& log)>;
+
+    BellService(const ServiceInputs& inputs, const Clock& clock, const PlayerFactory& createPlayer,
                 clock::ClockSetter& clockSetter);
     // Writes the exit lines.
     ~BellService() override;
@@ -57,14 +59,7 @@ private:
     void check();
     void armPreciseCheck();
     void waitForQuiet();
-
-    // TriggerView: no display; a due bell goes to the player when this process rings.
-    bool bellActive() const override { return false; }
-    void showStatus(const std::string&) override {}
-    void handOver(std::int32_t bellNumber) override;
-    void handOverFailed(std::int32_t bellNumber, const std::string& reason) override;
-    void scheduleRebuilt() override {}
-    void prepare(std::int32_t bellNumber) override;
+    sound::SoundSettings soundSettings() const;
 
     ServiceInputs inputs_;
     std::string bellFile_;
@@ -73,11 +68,10 @@ private:
     Settings settings_;
     BellTables tables_;
     LogWriter log_;
-    sound::NoBellDisplay display_;
-    sound::BellPlayer player_;
+    std::unique_ptr<sound::BellPlayer> player_;
     RingerDuty duty_;
+    GuardedRinger ringer_;
     BellTrigger trigger_;
-    int handedOverThisCheck_ = 0;
     ServiceClockSynch synch_;
     FileWatcher bellFileWatcher_;
     FileWatcher settingsWatcher_;

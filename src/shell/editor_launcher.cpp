@@ -8,24 +8,18 @@
 namespace tintora {
 namespace {
 
-// The editor dialogs are plugged in here as they are built: make the matching *Available()
-// return true and open the dialog in the matching open*() (linking its library to tintora_shell).
 class ProgramEditors final : public EditorLauncher {
 public:
-    bool bellWizardAvailable() const override { return true; }
-    bool holidaysAvailable() const override { return true; }
-    void openBellWizard(EditorHost& host) override {
+    void openBellWizard(EditorHost& host, const BellEdit& edit) override {
         // The wizard's refusals appear at the wizard's own top-left corner.
         auto wizardBoxes = [](QWidget* wizard) -> std::unique_ptr<Messages> {
             return std::make_unique<MessageBoxes>(wizard);
         };
-        runBellWizard(BellWizardContext{.tables = host.tables,
-                                        .clock = host.scheduleClock,
+        runBellWizard(BellWizardContext{.bells = host.bells,
+                                        .edit = edit,
                                         .messages = host.messages,
                                         .wizardMessages = wizardBoxes,
-                                        .appDir = AppDir(),
-                                        .loadEvents = host.LoadEvents,
-                                        .loadList = host.LoadList},
+                                        .appDir = AppDir()},
                       host.mainWindow);
     }
     void openHolidays(EditorHost& host) override {
@@ -33,8 +27,7 @@ public:
         auto windowBoxes = [](QWidget* window) -> std::unique_ptr<Messages> {
             return std::make_unique<MessageBoxes>(window);
         };
-        ShowHolidaysDialog(host.tables, host.scheduleClock, windowBoxes,
-                           {host.LoadEvents, host.LoadList}, host.mainWindow);
+        ShowHolidaysDialog(host.bells, windowBoxes, host.mainWindow);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "shell/log_writer.h"
 
+#include "core/files.h"
 #include "shell/app_paths.h"
 
 #include <algorithm>
@@ -64,21 +65,6 @@ std::optional<std::int64_t> parseName(const std::string& name) {
         return std::nullopt;
     }
     return static_cast<std::int64_t>(*date);
-}
-
-bool writeAll(int fd, std::string_view data, std::int64_t& written) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        written += n;
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 } // namespace
@@ -166,9 +152,6 @@ void LogWriter::LogVersion() {
 }
 
 void LogWriter::WriteLog(const std::string& text) {
-    if (!LogEnabled) {
-        return;
-    }
     try {
         writeEntry(text);
     } catch (...) {
@@ -195,7 +178,8 @@ void LogWriter::writeEntry(const std::string& text) {
     if (fd_ < 0 && !openNew(utc)) {
         return;
     }
-    if (writeAll(fd_, line, currentSize_)) {
+    if (writeAll(fd_, line) == 0) {
+        currentSize_ += size;
         ::fdatasync(fd_);
     }
 }
@@ -215,9 +199,9 @@ bool LogWriter::openNew(std::int64_t utcMillis) {
             fd_ = fd;
             currentName_ = name;
             currentPath_ = path;
-            currentSize_ = 0;
+            currentSize_ = static_cast<std::int64_t>(Bom.size());
             currentDay_ = floorDiv(utcMillis, MillisPerDay);
-            if (!writeAll(fd_, Bom, currentSize_)) {
+            if (writeAll(fd_, Bom) != 0) {
                 // Keep no empty file behind, or a full disk would leave one per line.
                 close();
                 ::unlink(path.c_str());

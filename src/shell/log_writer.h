@@ -29,15 +29,12 @@ public:
     LogWriter(const LogWriter&) = delete;
     LogWriter& operator=(const LogWriter&) = delete;
 
-    // Logging on; set at every start before StartLogging, never cleared by the program.
-    bool LogEnabled = false;
-
     // Creates the folder (failures ignored), opens the newest log file for appending (or a new
     // one) and writes the start line.
     void StartLogging();
     // AppName + " Version: " + AppVersion, then "Build Number: 2a".
     void LogVersion();
-    // One entry when LogEnabled is set; never fails.
+    // One entry; never fails.
     void WriteLog(const std::string& text) override;
     // "Exiting Tintora" and AppName + " logging shutting down", through WriteLog; then closes.
     void StopLogging();

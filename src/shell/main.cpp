@@ -9,7 +9,7 @@
 #include "shell/signal_bridge.h"
 #include "shell/single_instance.h"
 #include "shell/startup.h"
-#include "sound/qt_audio_backend.h"
+#include "sound/system_sound.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -46,11 +46,11 @@ int main(int argc, char** argv) {
     inputs.locale = userLocaleFormats(QLocale::system());
 
     SystemClock clock;
-    const std::unique_ptr<sound::AudioBackend> audio = sound::createQtAudioBackend();
     SystemDesktopOpener opener;
     const std::unique_ptr<EditorLauncher> editors = createProgramEditors();
     clock::SystemClockSetter clockSetter;
-    Program program(inputs, MainWindowServices{clock, *audio, opener, *editors, clockSetter});
+    Program program(inputs, MainWindowServices{clock, sound::createSystemBellPlayer, opener,
+                                               *editors, clockSetter});
 
     instance.setRestoreHandler([&program] { program.mainWindow().RestoreRequested(); });
     TerminationSignals termination([&program] { program.mainWindow().CloseRequested(); });

@@ -1,16 +1,14 @@
 #include "shell/main_window.h"
 
-#include "core/bell_file.h"
 #include "core/formats.h"
 #include "core/moment_text.h"
-#include "core/schedule_builder.h"
 #include "shell/about_box.h"
 #include "shell/atomic_clock_page.h"
 #include "shell/message_boxes.h"
 #include "shell/user_guide.h"
 #include "shell/web_addresses.h"
 #include "shell/window_placement.h"
-#include "sound/soundcard.h"
+#include "sound/sound_card_dialog.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -55,23 +53,34 @@ QTableWidgetItem* textItem(const std::string& text) {
     return new QTableWidgetItem(QString::fromStdString(text));
 }
 
+QTableWidgetItem* gridItem(QTableWidget* grid, int row, int column) {
+    QTableWidgetItem* item = grid->item(row, column);
+    if (item == nullptr) {
+        item = new QTableWidgetItem;
+        grid->setItem(row, column, item);
+    }
+    return item;
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(ShellContext& context, const MainWindowServices& services)
     : ctx_(context)
     , clock_(services.clock)
     , scheduleClock_(services.clock)
-    , audio_(services.audio)
+    , bells_(context.tables, context.settings.BellFilePath, scheduleClock_)
     , opener_(services.opener)
     , editors_(services.editors)
     , clockSetter_(services.clockSetter)
     , ownMessages_(services.messages ? nullptr : std::make_unique<MessageBoxes>(this))
     , messages_(services.messages ? *services.messages : *ownMessages_)
     , log_(logFolder(context.appDir), services.clock)
-    , trigger_(context.tables, services.clock, scheduleClock_, *this, context.MonthFirst)
-    , ringerDuty_(context.tables.BellFilePath, RingerRole::Window,
+    , player_(services.createPlayer(log_))
+    , ringerDuty_(context.settings.BellFilePath, RingerRole::Window,
                   QCoreApplication::applicationPid(), context.tables, services.clock,
-                  scheduleClock_) {
+                  scheduleClock_)
+    , ringer_(*player_, ringerDuty_)
+    , trigger_(context.tables, services.clock, scheduleClock_, ringer_, log_, context.MonthFirst) {
     initShellResources();
     setObjectName(QStringLiteral("frmMain"));
     setWindowRole(objectName()); // lets desktop tools find the window by its name
@@ -161,15 +170,13 @@ TfrmMain::~TfrmMain() {
 
 void TfrmMain::FormCreate() {
     Label12->clear();
-    setLabel12Left(8);
     MediaPlayer1->hide();
+    player_->addListener(*this);
+    trigger_.addListener(*this);
 
-    log_.LogEnabled = true;
     log_.StartLogging();
     log_.LogVersion();
-    if (!eventLog_.open(ctx_.appDir + EventLogFileName)) {
-        messages_.warning(EventLogWarning);
-    }
+    OpenEventLog(eventLog_, ctx_.appDir, messages_);
     const std::string autostartProblem =
         RegisterAutoStart(ctx_.autostart, ctx_.executablePath, ctx_.settings.AutoStart);
     (void)autostartProblem; // start-up goes on whatever the desktop's autostart folder allows
@@ -179,18 +186,15 @@ void TfrmMain::FormCreate() {
         ctx_.settings, *ctx_.userRegistry, messages_, log_, clock_, clockSetter_, this);
     clockPage_->restoreAtStartup();
 
-    player_ = std::make_unique<sound::BellPlayer>(
-        audio_, static_cast<sound::BellDisplay&>(*this), log_, [this] {
-            return sound::SoundSettings{ctx_.settings.DedicatedSound, ctx_.settings.SoundDeviceName,
-                                        ctx_.settings.SoundDevice};
-        });
+    player_->applySettings(soundSettings());
 
     LoadList();
-    BuildSchedule(ctx_.tables, scheduleClock_);
+    bells_.rebuildSchedule();
     LoadEvents();
+    bells_.addListener([this] { bellsChanged(); });
     if (!ringerDuty_.start()) {
         log_.WriteLog("Bells ring from " +
-                      currentRinger(ctx_.tables.BellFilePath).value_or("another program"));
+                      currentRinger(ctx_.settings.BellFilePath).value_or("another program"));
     }
     showRinger();
     createTray();
@@ -214,24 +218,20 @@ void TfrmMain::applyPlacement() {
 // ---- Bell grid -------------------------------------------------------------------------------
 
 void TfrmMain::setEditorCommandsEnabled(bool haveBells) {
-    const bool wizard = editors_.bellWizardAvailable();
-    btnAddBell->setEnabled(wizard);
-    btnEditBell->setEnabled(haveBells && wizard);
-    EditBell2->setEnabled(haveBells && wizard);
-    DuplicateBell1->setEnabled(haveBells && wizard);
-    btnDeleteBell->setEnabled(haveBells);
-    DeleteBell2->setEnabled(haveBells);
-    btnTestBell->setEnabled(haveBells);
-    TestBell2->setEnabled(haveBells);
-    HolidaysExceptions1->setEnabled(editors_.holidaysAvailable());
+    btnAddBell->setEnabled(true);
+    for (QAction* action : {btnEditBell, EditBell2, DuplicateBell1, btnDeleteBell, DeleteBell2,
+                            btnTestBell, TestBell2}) {
+        action->setEnabled(haveBells);
+    }
+    HolidaysExceptions1->setEnabled(true);
 }
 
 void TfrmMain::LoadList() {
     setWindowTitle(QStringLiteral("Tintora"));
     const QSignalBlocker block(grAlarms);
     const BellTables& tables = ctx_.tables;
-    grAlarms->clearContents();
     if (tables.AlarmCount == 0) {
+        grAlarms->clearContents();
         grAlarms->setRowCount(1);
         grAlarms->setItem(0, 2, textItem("Please click on the Add Bell button to create a bell."));
         setEditorCommandsEnabled(false);
@@ -245,15 +245,13 @@ void TfrmMain::LoadList() {
     grAlarms->setRowCount(tables.AlarmCount);
     for (int n = 1; n <= tables.AlarmCount; ++n) {
         const AlRec& bell = tables.Alarms[static_cast<std::size_t>(n)];
-        auto* check = new QTableWidgetItem;
+        // Items are refilled in place: a refill may run inside the check box's own signal.
+        QTableWidgetItem* check = gridItem(grAlarms, n - 1, 0);
         check->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         check->setCheckState(bell.enabled ? Qt::Checked : Qt::Unchecked);
         check->setData(Qt::AccessibleTextRole, QStringLiteral("Bell on"));
-        grAlarms->setItem(n - 1, 0, check);
-        auto* icon = new QTableWidgetItem;
-        icon->setIcon(repeatIcon(bell.tm.AlEndType));
-        grAlarms->setItem(n - 1, 1, icon);
-        grAlarms->setItem(n - 1, 2, textItem(bell.alname));
+        gridItem(grAlarms, n - 1, 1)->setIcon(repeatIcon(bell.tm.AlEndType));
+        gridItem(grAlarms, n - 1, 2)->setText(QString::fromStdString(bell.alname));
     }
 }
 
@@ -283,13 +281,11 @@ int TfrmMain::selectedBell() const {
 }
 
 void TfrmMain::grAlarmsCheckClick(int row, bool checked) {
-    BellTables& tables = ctx_.tables;
-    if (row < 1 || row > tables.AlarmCount) {
-        return;
-    }
-    tables.Alarms[static_cast<std::size_t>(row)].enabled = checked;
-    WriteBellFile(tables.BellFilePath, tables, messages_);
-    BuildSchedule(tables, scheduleClock_);
+    bells_.setEnabled(row, checked, messages_);
+}
+
+void TfrmMain::bellsChanged() {
+    LoadList();
     LoadEvents();
     armPreciseCheck();
 }
@@ -306,75 +302,41 @@ void TfrmMain::grAlarmsRightClick(const QPoint& gridPos) {
 
 // ---- Commands --------------------------------------------------------------------------------
 
-EditorHost TfrmMain::editorHost() {
-    return EditorHost{this,
-                      ctx_.tables,
-                      scheduleClock_,
-                      messages_,
-                      [this] { LoadList(); },
-                      [this] {
-                          LoadEvents();
-                          armPreciseCheck();
-                      }};
+void TfrmMain::openBellWizard(const BellEdit& edit) {
+    EditorHost host{this, bells_, messages_};
+    editors_.openBellWizard(host, edit);
 }
 
 void TfrmMain::AddBellClick() {
-    if (!editors_.bellWizardAvailable()) {
-        return;
-    }
-    ctx_.tables.CurAlarm = ctx_.tables.AlarmCount + 1;
-    ctx_.tables.NewAlarm = true;
-    ctx_.tables.DupAlarm = false;
-    EditorHost host = editorHost();
-    editors_.openBellWizard(host);
+    openBellWizard({.CurAlarm = ctx_.tables.AlarmCount + 1, .NewAlarm = true, .DupAlarm = false});
 }
 
 void TfrmMain::EditBellClick() {
-    if (!editors_.bellWizardAvailable() || ctx_.tables.AlarmCount == 0) {
-        return;
+    if (ctx_.tables.AlarmCount > 0) {
+        openBellWizard({.CurAlarm = selectedBell(), .NewAlarm = false, .DupAlarm = false});
     }
-    ctx_.tables.CurAlarm = selectedBell();
-    ctx_.tables.NewAlarm = false;
-    ctx_.tables.DupAlarm = false;
-    EditorHost host = editorHost();
-    editors_.openBellWizard(host);
 }
 
 void TfrmMain::DuplicateBellClick() {
-    if (!editors_.bellWizardAvailable() || ctx_.tables.AlarmCount == 0) {
-        return;
+    if (ctx_.tables.AlarmCount > 0) {
+        openBellWizard({.CurAlarm = selectedBell(), .NewAlarm = false, .DupAlarm = true});
     }
-    ctx_.tables.CurAlarm = selectedBell();
-    ctx_.tables.NewAlarm = false;
-    ctx_.tables.DupAlarm = true;
-    EditorHost host = editorHost();
-    editors_.openBellWizard(host);
 }
 
 void TfrmMain::HolidaysExceptions1Click() {
-    if (!editors_.holidaysAvailable()) {
-        return;
-    }
-    EditorHost host = editorHost();
+    EditorHost host{this, bells_, messages_};
     editors_.openHolidays(host);
 }
 
 void TfrmMain::DeleteBellClick() {
-    BellTables& tables = ctx_.tables;
     const int n = selectedBell();
-    if (tables.AlarmCount == 0 || n < 1 || n > tables.AlarmCount) {
+    if (ctx_.tables.AlarmCount == 0 || n < 1 || n > ctx_.tables.AlarmCount) {
         return;
     }
     if (!messages_.confirm("Are you sure you want to delete this alarm?")) {
         return;
     }
-    tables.deleteBell(n);
-    grAlarms->removeRow(n - 1);
-    WriteBellFile(tables.BellFilePath, tables, messages_);
-    LoadList();
-    BuildSchedule(tables, scheduleClock_);
-    LoadEvents();
-    armPreciseCheck();
+    bells_.remove(n, messages_);
 }
 
 void TfrmMain::TestBellClick() {
@@ -382,33 +344,26 @@ void TfrmMain::TestBellClick() {
     if (n < 1 || n > ctx_.tables.AlarmCount) {
         return;
     }
-    scalarm_ = n;
-    bool DoDefault = false;
-    player_->MediaPlayer1Click(sound::MediaButton::btPlay,
-                               ctx_.tables.Alarms[static_cast<std::size_t>(n)].mu, DoDefault);
+    player_->testBell({n, ctx_.tables.Alarms[static_cast<std::size_t>(n)].mu});
 }
 
 void TfrmMain::MediaPlayer1StopClick() {
-    bool DoDefault = true;
-    const SndRec sound = scalarm_ >= 1 && scalarm_ <= ctx_.tables.AlarmCount
-                             ? ctx_.tables.Alarms[static_cast<std::size_t>(scalarm_)].mu
-                             : SndRec{};
-    player_->MediaPlayer1Click(sound::MediaButton::btStop, sound, DoDefault);
-    if (DoDefault) {
-        // The control's own stop command to the open media file.
-        audio_.mediaPlayer().stop();
-    }
+    player_->stop();
+}
+
+sound::SoundSettings TfrmMain::soundSettings() const {
+    return {ctx_.settings.DedicatedSound, ctx_.settings.SoundDeviceName, ctx_.settings.SoundDevice};
 }
 
 void TfrmMain::SoundCardOptions1Click() {
-    const sound::SoundSettings current{ctx_.settings.DedicatedSound, ctx_.settings.SoundDeviceName,
-                                       ctx_.settings.SoundDevice};
-    sound::SoundCardOptions1Click(this, current, [this](const sound::SoundSettings& chosen) {
-        ctx_.settings.DedicatedSound = chosen.DedicatedSound;
-        ctx_.settings.SoundDeviceName = chosen.SoundDeviceName;
-        ctx_.settings.SoundDevice = chosen.SoundDevice;
-        SaveSettings(ctx_.settings, *ctx_.userRegistry);
-    });
+    sound::chooseSoundCard(this, player_->soundDevices(), soundSettings(),
+                           [this](const sound::SoundSettings& chosen) {
+                               ctx_.settings.DedicatedSound = chosen.DedicatedSound;
+                               ctx_.settings.SoundDeviceName = chosen.SoundDeviceName;
+                               ctx_.settings.SoundDevice = chosen.SoundDevice;
+                               SaveSettings(ctx_.settings, *ctx_.userRegistry);
+                               player_->applySettings(chosen);
+                           });
 }
 
 void TfrmMain::ViewLogFolder1Click() {

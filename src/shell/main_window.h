@@ -1,18 +1,20 @@
 #pragma once
 
 #include "clock/clock_setter.h"
+#include "core/bell_book.h"
 #include "core/bell_trigger.h"
 #include "core/clock.h"
 #include "core/messages.h"
 #include "shell/desktop_opener.h"
 #include "shell/editor_launcher.h"
+#include "shell/guarded_ringer.h"
 #include "shell/log_writer.h"
 #include "shell/ringer_duty.h"
 #include "shell/shell_context.h"
-#include "sound/audio_interfaces.h"
 #include "sound/bell_player.h"
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -38,7 +40,8 @@ class AtomicClockPage;
 // What the main window is built on; everything outlives the window.
 struct MainWindowServices {
     const Clock& clock;
-    sound::AudioBackend& audio;
+    // Makes the bell player that logs to the window's log.
+    std::function<std::unique_ptr<sound::BellPlayer>(LogSink& log)> createPlayer;
     DesktopOpener& opener;
     EditorLauncher& editors;
     clock::ClockSetter& clockSetter;
@@ -48,7 +51,7 @@ struct MainWindowServices {
 
 // The program's one main window: bell list, schedule, atomic clock page, the bell trigger's
 // timers, the notification-area icon, hiding and ending.
-class TfrmMain final : public QMainWindow, private sound::BellDisplay, private TriggerView {
+class TfrmMain final : public QMainWindow, private RingerListener, private TriggerListener {
     Q_OBJECT
 public:
     TfrmMain(ShellContext& context, const MainWindowServices& services);
@@ -93,7 +96,7 @@ public:
     void Timer2Timer();
     void AlarmCheckTimer();
 
-    int scalarm() const { return scalarm_; }
+    int scalarm() const { return player_->currentBell(); }
     LogWriter& log() { return log_; }
     sound::BellPlayer& player() { return *player_; }
     const Clock& scheduleClock() const { return scheduleClock_; }
@@ -122,26 +125,22 @@ private:
     void applyPlacement();
     void setEditorCommandsEnabled(bool haveBells);
     int selectedBell() const;
-    EditorHost editorHost();
+    void openBellWizard(const BellEdit& edit);
+    void bellsChanged();
     void recordCloseAndSave();
     void hideToTray();
     void showRestored();
     void armPreciseCheck();
     void showRinger();
 
-    // sound::BellDisplay
-    void setMediaPlayer1Buttons(sound::PlayerButtons buttons) override;
-    void setMediaPlayer1Visible(bool visible) override;
-    void setLabel12Left(int left) override;
-    void setLabel12Caption(const std::string& caption) override;
-    void setStatusPanel2(const std::string& text) override;
-    // TriggerView
-    bool bellActive() const override;
-    void showStatus(const std::string& text) override;
-    void handOver(std::int32_t bellNumber) override;
-    void handOverFailed(std::int32_t bellNumber, const std::string& reason) override;
+    // RingerListener
+    void stopControlChanged(bool shown, bool enabled) override;
+    void captionChanged(const std::string& caption) override;
+    void problemShown(const std::string& text) override;
+    // TriggerListener
+    void statusLineChanged(const std::string& text) override;
     void scheduleRebuilt() override;
-    void prepare(std::int32_t bellNumber) override;
+    sound::SoundSettings soundSettings() const;
 
     void MediaPlayer1StopClick();
     void commitDataRequest(QSessionManager& manager);
@@ -149,7 +148,7 @@ private:
     ShellContext& ctx_;
     const Clock& clock_;
     ScheduleClock scheduleClock_;
-    sound::AudioBackend& audio_;
+    BellBook bells_; // every change of bells and exceptions
     DesktopOpener& opener_;
     EditorLauncher& editors_;
     clock::ClockSetter& clockSetter_;
@@ -158,11 +157,10 @@ private:
     LogWriter log_;
     EventLogFile eventLog_;
     std::unique_ptr<sound::BellPlayer> player_;
-    BellTrigger trigger_;
     // Rings only while no background service does.
     RingerDuty ringerDuty_;
-    int handedOverThisCheck_ = 0;
-    int scalarm_ = 0;
+    GuardedRinger ringer_;
+    BellTrigger trigger_;
 
     // Navigation, pages and grids.
     QListWidget* InspectorBar1 = nullptr;

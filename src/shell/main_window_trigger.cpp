@@ -1,5 +1,5 @@
-// The bell trigger's timers and the window's side of the trigger and of the player: the stop
-// control, the status line and the hand-over.
+// The bell trigger's timers and what the window shows of the trigger and of the player: the stop
+// control, its caption and the status line.
 #include "shell/atomic_clock_page.h"
 #include "shell/main_window.h"
 #include "shell/welcome_window.h"
@@ -37,8 +37,8 @@ void TfrmMain::AlarmCheckTimer() {
     if (ringerDuty_.beforeCheck()) {
         log_.WriteLog("Bells ring from this window now");
         showRinger();
+        LoadEvents();
     }
-    handedOverThisCheck_ = 0;
     trigger_.tick();
 }
 
@@ -60,67 +60,29 @@ void TfrmMain::armPreciseCheck() {
     AlarmPrecise->start(static_cast<int>(std::max<std::int64_t>(0, *wait)));
 }
 
-// ---- The bell display and the trigger's view ---------------------------------------------------
+// ---- What the player and the trigger show ------------------------------------------------------
 
-void TfrmMain::setMediaPlayer1Buttons(sound::PlayerButtons buttons) {
-    MediaPlayer1->setEnabled(buttons == sound::PlayerButtons::StopOnly);
+void TfrmMain::stopControlChanged(bool shown, bool enabled) {
+    MediaPlayer1->setVisible(shown);
+    MediaPlayer1->setEnabled(enabled);
+    // The caption moves right of the stop control while it shows.
+    Label12->move(shown ? 42 : 8, Label12->y());
 }
 
-void TfrmMain::setMediaPlayer1Visible(bool visible) {
-    MediaPlayer1->setVisible(visible);
-}
-
-void TfrmMain::setLabel12Left(int left) {
-    Label12->move(left, Label12->y());
-}
-
-void TfrmMain::setLabel12Caption(const std::string& caption) {
+void TfrmMain::captionChanged(const std::string& caption) {
     Label12->setText(QString::fromStdString(caption));
 }
 
-void TfrmMain::setStatusPanel2(const std::string& text) {
+void TfrmMain::problemShown(const std::string& text) {
     StatusPanel2->setText(QString::fromStdString(text));
 }
 
-bool TfrmMain::bellActive() const {
-    // isHidden, not isVisible: the stop control counts as shown while the window is hidden.
-    return !MediaPlayer1->isHidden();
-}
-
-void TfrmMain::showStatus(const std::string& text) {
+void TfrmMain::statusLineChanged(const std::string& text) {
     Label12->setText(QString::fromStdString(text));
-}
-
-void TfrmMain::handOver(std::int32_t bellNumber) {
-    // The trigger hands the due entries over in schedule order, before it rebuilds.
-    const TDateTime moment =
-        ctx_.tables.AlarmSched[static_cast<std::size_t>(++handedOverThisCheck_)].altime;
-    if (!ringerDuty_.claim(moment)) {
-        return; // the background service rings it
-    }
-    scalarm_ = bellNumber;
-    setLabel12Left(42);
-    Label12->setText(QStringLiteral("Press button to stop active bell"));
-    MediaPlayer1->show();
-    bool DoDefault = false;
-    player_->MediaPlayer1Click(sound::MediaButton::btPlay,
-                               ctx_.tables.Alarms[static_cast<std::size_t>(bellNumber)].mu,
-                               DoDefault);
-}
-
-void TfrmMain::handOverFailed(std::int32_t, const std::string& reason) {
-    log_.WriteLog("Error playing sound: " + reason);
 }
 
 void TfrmMain::scheduleRebuilt() {
     LoadEvents();
-}
-
-void TfrmMain::prepare(std::int32_t bellNumber) {
-    if (!ringerDuty_.ringing()) {
-        return;
-    }
-    player_->prepare(ctx_.tables.Alarms[static_cast<std::size_t>(bellNumber)].mu);
 }
 
 } // namespace tintora

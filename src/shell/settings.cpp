@@ -6,7 +6,6 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <stdexcept>
 
 namespace tintora {
 
@@ -20,25 +19,24 @@ int asInt(std::uint32_t dword) {
 }
 
 // Readers for one value each; false when it is missing or of another type.
-bool readInt(const RegistryStore& store, std::string_view key, std::string_view name, int& out) {
-    const auto v = store.readDword(key, name);
+bool readInt(const RegistryStore& store, SettingPlace place, int& out) {
+    const auto v = store.readDword(place.key, place.name);
     if (v) {
         out = asInt(*v);
     }
     return v.has_value();
 }
 
-bool readBool(const RegistryStore& store, std::string_view key, std::string_view name, bool& out) {
-    const auto v = store.readDword(key, name);
+bool readBool(const RegistryStore& store, SettingPlace place, bool& out) {
+    const auto v = store.readDword(place.key, place.name);
     if (v) {
         out = *v != 0;
     }
     return v.has_value();
 }
 
-bool readText(const RegistryStore& store, std::string_view key, std::string_view name,
-              std::string& out) {
-    const auto v = store.readString(key, name);
+bool readText(const RegistryStore& store, SettingPlace place, std::string& out) {
+    const auto v = store.readString(place.key, place.name);
     if (v) {
         out = *v;
     }
@@ -47,9 +45,8 @@ bool readText(const RegistryStore& store, std::string_view key, std::string_view
 
 // Anything but eight bytes of a finite double is of the wrong type: a NaN would never compare
 // equal to a time of day.
-bool readTime(const RegistryStore& store, std::string_view key, std::string_view name,
-              TDateTime& out) {
-    const auto v = store.readBinary(key, name);
+bool readTime(const RegistryStore& store, SettingPlace place, TDateTime& out) {
+    const auto v = store.readBinary(place.key, place.name);
     if (!v || v->size() != sizeof(double)) {
         return false;
     }
@@ -67,6 +64,10 @@ std::vector<std::uint8_t> timeBytes(TDateTime value) {
     return {raw.begin(), raw.end()};
 }
 
+void write(RegistryStore& user, SettingPlace place, const RegValue& value) {
+    user.write(place.key, place.name, value);
+}
+
 RegValue dword(int value) {
     return RegValue::ofDword(static_cast<std::uint32_t>(value));
 }
@@ -78,16 +79,17 @@ RegValue dword(bool value) {
 // Groups 1 and 2 of a load, shared with the legacy import.
 void loadWindowAndTimeServer(Settings& s, const RegistryStore& store) {
     // Each group ends at its first missing or ill-typed value.
-    (void)(readBool(store, ProductKey, "AutoStart", s.AutoStart) &&
-           readInt(store, ProductKey, "TimeServerTO", s.TimeServerTO) &&
-           readBool(store, ProductKey, "autosynch", s.autosynch) &&
-           readTime(store, ProductKey, "autotime", s.autotime) &&
-           readText(store, ProductKey, "autoserver", s.autoserver));
-    (void)(readInt(store, MainKey, "Status", s.Status) &&
-           readInt(store, MainKey, "Height", s.Height) &&
-           readInt(store, MainKey, "Width", s.Width) && readInt(store, MainKey, "Left", s.Left) &&
-           readInt(store, MainKey, "Top", s.Top));
-    readBool(store, MainKey, "dispevdesc", s.dispevdesc);
+    (void)(readBool(store, SettingPlaces::AutoStart, s.AutoStart) &&
+           readInt(store, SettingPlaces::TimeServerTO, s.TimeServerTO) &&
+           readBool(store, SettingPlaces::autosynch, s.autosynch) &&
+           readTime(store, SettingPlaces::autotime, s.autotime) &&
+           readText(store, SettingPlaces::autoserver, s.autoserver));
+    (void)(readInt(store, SettingPlaces::Status, s.Status) &&
+           readInt(store, SettingPlaces::Height, s.Height) &&
+           readInt(store, SettingPlaces::Width, s.Width) &&
+           readInt(store, SettingPlaces::Left, s.Left) &&
+           readInt(store, SettingPlaces::Top, s.Top));
+    readBool(store, SettingPlaces::dispevdesc, s.dispevdesc);
 }
 
 } // namespace
@@ -102,9 +104,9 @@ void LoadSettings(Settings& settings, RegistryStore& user) {
     user.openKey(MainKey, true);
     loadWindowAndTimeServer(settings, user);
 
-    const bool dedicated = readBool(user, ProductKey, "DedicatedSound", settings.DedicatedSound);
-    const bool device = readInt(user, ProductKey, "SoundDevice", settings.SoundDevice);
-    if (!readText(user, ProductKey, "SoundDeviceName", settings.SoundDeviceName)) {
+    const bool dedicated = readBool(user, SettingPlaces::DedicatedSound, settings.DedicatedSound);
+    const bool device = readInt(user, SettingPlaces::SoundDevice, settings.SoundDevice);
+    if (!readText(user, SettingPlaces::SoundDeviceName, settings.SoundDeviceName)) {
         settings.SoundDeviceName.clear();
     }
     if (!dedicated || !device) {
@@ -120,20 +122,20 @@ void LoadLegacySettings(Settings& settings, const RegistryStore& machine) {
 }
 
 bool SaveSettings(const Settings& s, RegistryStore& user) {
-    user.write(ProductKey, "AutoStart", dword(s.AutoStart));
-    user.write(ProductKey, "TimeServerTO", dword(s.TimeServerTO));
-    user.write(ProductKey, "autosynch", dword(s.autosynch));
-    user.write(ProductKey, "autotime", RegValue::ofBinary(timeBytes(s.autotime)));
-    user.write(ProductKey, "autoserver", RegValue::ofString(s.autoserver));
-    user.write(ProductKey, "DedicatedSound", dword(s.DedicatedSound));
-    user.write(ProductKey, "SoundDevice", dword(s.SoundDevice));
-    user.write(ProductKey, "SoundDeviceName", RegValue::ofString(s.SoundDeviceName));
-    user.write(MainKey, "Status", dword(s.Status));
-    user.write(MainKey, "Height", dword(s.Height));
-    user.write(MainKey, "Width", dword(s.Width));
-    user.write(MainKey, "Left", dword(s.Left));
-    user.write(MainKey, "Top", dword(s.Top));
-    user.write(MainKey, "dispevdesc", dword(s.dispevdesc));
+    write(user, SettingPlaces::AutoStart, dword(s.AutoStart));
+    write(user, SettingPlaces::TimeServerTO, dword(s.TimeServerTO));
+    write(user, SettingPlaces::autosynch, dword(s.autosynch));
+    write(user, SettingPlaces::autotime, RegValue::ofBinary(timeBytes(s.autotime)));
+    write(user, SettingPlaces::autoserver, RegValue::ofString(s.autoserver));
+    write(user, SettingPlaces::DedicatedSound, dword(s.DedicatedSound));
+    write(user, SettingPlaces::SoundDevice, dword(s.SoundDevice));
+    write(user, SettingPlaces::SoundDeviceName, RegValue::ofString(s.SoundDeviceName));
+    write(user, SettingPlaces::Status, dword(s.Status));
+    write(user, SettingPlaces::Height, dword(s.Height));
+    write(user, SettingPlaces::Width, dword(s.Width));
+    write(user, SettingPlaces::Left, dword(s.Left));
+    write(user, SettingPlaces::Top, dword(s.Top));
+    write(user, SettingPlaces::dispevdesc, dword(s.dispevdesc));
     return user.save();
 }
 
@@ -150,50 +152,6 @@ SettingsSource LoadSettingsAtStart(Settings& settings, RegistryStore& user,
     }
     SaveSettings(settings, user);
     return SettingsSource::Defaults;
-}
-
-void ReadRegistryString(const RegistryStore& root, std::string_view key, std::string_view name,
-                        std::string& value) {
-    if (!root.keyExists(key)) {
-        return;
-    }
-    const auto text = root.readString(key, name);
-    if (text) {
-        value = *text;
-    } else if (!root.valueExists(key, name)) {
-        value.clear();
-    }
-}
-
-namespace {
-
-void requireOpen(RegistryStore& root, std::string_view key) {
-    if (!root.openKey(key, true)) {
-        throw std::runtime_error("Cannot open key " + std::string(key) + " in " + root.filePath() +
-                                 ": read-only");
-    }
-}
-
-void requireSaved(const RegistryStore& root) {
-    std::string error;
-    if (!root.save(&error)) {
-        throw std::runtime_error(error);
-    }
-}
-
-} // namespace
-
-void WriteRegistryValue(RegistryStore& root, std::string_view key, std::string_view name,
-                        const std::string& value) {
-    requireOpen(root, key);
-    root.write(key, name, RegValue::ofString(value));
-    requireSaved(root);
-}
-
-void DeleteRegistryValue(RegistryStore& root, std::string_view key, std::string_view name) {
-    requireOpen(root, key);
-    root.deleteValue(key, name);
-    requireSaved(root);
 }
 
 } // namespace tintora

@@ -14,6 +14,30 @@ inline constexpr std::string_view MainKey = "\\Software\\Tintora\\Main";
 // What start-up tests to choose the settings source.
 inline constexpr std::string_view ProductKeyProbe = "SOFTWARE\\Tintora";
 
+// Where one setting is stored: its registry key and value name.
+struct SettingPlace {
+    std::string_view key;
+    std::string_view name;
+};
+
+// The one table of the settings' registry names, for loading, the legacy import and saving.
+namespace SettingPlaces {
+inline constexpr SettingPlace AutoStart{ProductKey, "AutoStart"};
+inline constexpr SettingPlace TimeServerTO{ProductKey, "TimeServerTO"};
+inline constexpr SettingPlace autosynch{ProductKey, "autosynch"};
+inline constexpr SettingPlace autotime{ProductKey, "autotime"};
+inline constexpr SettingPlace autoserver{ProductKey, "autoserver"};
+inline constexpr SettingPlace DedicatedSound{ProductKey, "DedicatedSound"};
+inline constexpr SettingPlace SoundDevice{ProductKey, "SoundDevice"};
+inline constexpr SettingPlace SoundDeviceName{ProductKey, "SoundDeviceName"};
+inline constexpr SettingPlace Status{MainKey, "Status"};
+inline constexpr SettingPlace Height{MainKey, "Height"};
+inline constexpr SettingPlace Width{MainKey, "Width"};
+inline constexpr SettingPlace Left{MainKey, "Left"};
+inline constexpr SettingPlace Top{MainKey, "Top"};
+inline constexpr SettingPlace dispevdesc{MainKey, "dispevdesc"};
+} // namespace SettingPlaces
+
 // Every setting, named like its registry value, with its default.
 struct Settings {
     // product key
@@ -59,16 +83,5 @@ bool SaveSettings(const Settings& settings, RegistryStore& user);
 enum class SettingsSource { User, Legacy, Defaults };
 SettingsSource LoadSettingsAtStart(Settings& settings, RegistryStore& user,
                                    const RegistryStore& machine);
-
-// Opens the key without creating it; when it opens, value := the string value (empty when it
-// does not exist). Any error leaves value as it was.
-void ReadRegistryString(const RegistryStore& root, std::string_view key, std::string_view name,
-                        std::string& value);
-// Writes value as a string, creating the key, and saves. Throws std::runtime_error with the
-// reason when the key cannot be opened or the file cannot be written.
-void WriteRegistryValue(RegistryStore& root, std::string_view key, std::string_view name,
-                        const std::string& value);
-// Deletes the value (creating the key) and saves; throws like WriteRegistryValue.
-void DeleteRegistryValue(RegistryStore& root, std::string_view key, std::string_view name);
 
 } // namespace tintora

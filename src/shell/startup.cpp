@@ -1,7 +1,6 @@
 #include "shell/startup.h"
 
-#include "core/bell_file.h"
-#include "core/damaged_copy.h"
+#include "core/bell_file_opening.h"
 #include "shell/bundled_sounds.h"
 #include "shell/message_boxes.h"
 #include "shell/settings.h"
@@ -24,24 +23,6 @@ char separatorIn(const QString& format, const QString& fieldLetters, char fallba
     }
     return fallback;
 }
-
-// Counts the warnings it passes on, so start-up knows the bell file was not read cleanly.
-class CountingMessages final : public Messages {
-public:
-    explicit CountingMessages(Messages& inner)
-        : inner_(inner) {}
-    void warning(const std::string& text) override {
-        ++warnings;
-        inner_.warning(text);
-    }
-    void information(const std::string& text) override { inner_.information(text); }
-    bool confirm(const std::string& text) override { return inner_.confirm(text); }
-
-    int warnings = 0;
-
-private:
-    Messages& inner_;
-};
 
 } // namespace
 
@@ -116,33 +97,10 @@ Program::Program(const StartupInputs& inputs, const MainWindowServices& services
 Program::~Program() = default;
 
 void Program::loadBellFile(Messages& messages) {
-    BellTables& tables = context_.tables;
-    tables.BellFilePath = context_.settings.BellFilePath;
-    std::error_code error;
-    if (!std::filesystem::exists(tables.BellFilePath, error)) {
-        context_.FirstRun = true;
-        WriteBellFile(tables.BellFilePath, tables, messages);
-        return;
-    }
-    CountingMessages counted(messages);
-    const int result = ReadBellFile(tables.BellFilePath, tables, counted);
-    if (result == 255 || (result == 0 && counted.warnings > 0)) {
-        // The next change rewrites the file from what could be read: keep the original.
-        const std::string copy = keepCopyOfDamagedFile(tables.BellFilePath);
-        bellFileProblem_ =
-            "Bell file " + tables.BellFilePath + " was not read cleanly; " +
-            (copy.empty() ? "no copy of it could be kept" : "its original is kept as " + copy);
-    }
-    if (result != 0) {
-        // Unreadable: run without bells and leave the file as it is.
-        const std::string path = tables.BellFilePath;
-        tables = BellTables{};
-        tables.BellFilePath = path;
-        return;
-    }
-    if (tables.FileVersion < 1.0) {
-        WriteBellFile(tables.BellFilePath, tables, messages);
-    }
+    const OpenedBellFile opened =
+        OpenBellFile(context_.settings.BellFilePath, context_.tables, messages);
+    context_.FirstRun = opened.created;
+    bellFileProblem_ = opened.problem;
 }
 
 } // namespace tintora

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "sound/output_device.h"
+
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The small audio and timer interfaces the bell player drives. The program uses the Qt Multimedia
 // implementation (qt_audio_backend.h); every call happens on the user-interface thread and every
@@ -47,14 +50,13 @@ public:
 
 enum class DedicatedInput { Wav, Mp3 };
 
-// The output to a numbered device (`DXAudioOut1`): plays its input's whole file once.
-// Device number 0 is the system's default output, 1.. the devices in enumeration order.
+// The output to a chosen device (`DXAudioOut1`): plays its input's whole file once.
 class DedicatedOutput {
 public:
     virtual ~DedicatedOutput() = default;
     virtual void setInput(DedicatedInput kind, const std::string& path) = 0;
-    virtual void setDeviceNumber(int number) = 0;
-    virtual int deviceNumber() const = 0;
+    // An OutputDevice id, or DefaultOutputId. A device that is gone is reported by run().
+    virtual void setDevice(const std::string& id) = 0;
     // Starts playing the input; a running sound is stopped first.
     virtual void run() = 0;
     // Stops without waiting; throws SoundError when the output refuses.
@@ -73,12 +75,14 @@ public:
     virtual WaveformOutput& waveform() = 0;
     virtual DedicatedOutput& dedicated() = 0;
     virtual std::unique_ptr<PlayerTimer> createTimer(std::function<void()> onTimeout) = 0;
+    // The outputs in the sound server's order; empty when there is none.
+    virtual std::vector<OutputDevice> outputDevices() const = 0;
     // Loads a sound ahead of its moment so that a later start of the same file on the same
     // path begins at once. Changes nothing that can be seen or heard.
     virtual void prepareMedia(const std::string& path) = 0;
     virtual void prepareWaveform(const std::string& path) = 0;
     virtual void prepareDedicated(DedicatedInput kind, const std::string& path,
-                                  int deviceNumber) = 0;
+                                  const std::string& deviceId) = 0;
 };
 
 } // namespace tintora::sound

@@ -1,23 +1,24 @@
 #include "sound/bell_player.h"
 
-#include "sound/sound_devices.h"
+#include "sound/audio_interfaces.h"
 #include "sound/sound_error.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace tintora::sound {
 
 namespace {
 
-constexpr int LabelLeftIdle = 8;
-constexpr int ChannelPollMs = 100;
+constexpr int DedicatedPollMs = 100;
 constexpr int Mp3RestartGuardMs = 1000;
 
 const std::string ErrorPlayingSound = "Error playing sound: ";
 const std::string ErrorPlayingSoundFile = "Error playing sound file: ";
+const std::string StopCaption = "Press button to stop active bell";
 
 std::string upperLastThree(const std::string& path) {
     std::string ext = path.size() > 3 ? path.substr(path.size() - 3) : path;
@@ -47,17 +48,16 @@ int repetitionMs(std::int32_t reptimes) {
 
 class BellPlayer::Impl {
 public:
-    Impl(AudioBackend& audio, BellDisplay& display, LogSink& log, SettingsSource settings)
-        : audio_(audio)
+    Impl(AudioBackend& audio, std::unique_ptr<AudioBackend> owned, LogSink& log)
+        : owned_(std::move(owned))
+        , audio_(audio)
         , media_(audio.mediaPlayer())
-        , display_(display)
         , log_(log)
-        , settings_(std::move(settings))
-        , WavTimer(audio.createTimer([this] { WavTimerTimer(); }))
-        , mp3timer(audio.createTimer([this] { mp3timerTimer(); }))
-        , mp3loop(audio.createTimer([this] { mp3loopTimer(); }))
-        , chantimer(audio.createTimer([this] { chantimerTimer(); })) {
-        media_.onNotify = [this] { MediaPlayer1Notify(); };
+        , waveformRepeatEnd_(audio.createTimer([this] { endWaveformRepeat(); }))
+        , mp3RepeatEnd_(audio.createTimer([this] { endMp3Repeat(); }))
+        , mp3RestartGuard_(audio.createTimer([this] { allowMp3Restart(); }))
+        , dedicatedPoll_(audio.createTimer([this] { pollDedicated(); })) {
+        media_.onNotify = [this] { mediaReported(); };
         media_.onError = [this](const std::string& message) { mediaFailed(message); };
         audio_.dedicated().onError = [this](const std::string& message) {
             log_.WriteLog(ErrorPlayingSound + message);
@@ -70,29 +70,36 @@ public:
         audio_.dedicated().onError = nullptr;
     }
 
-    void click(MediaButton button, const SndRec& sound, bool& doDefault) {
-        switch (button) {
-        case MediaButton::btPlay:
-            startRequest(sound);
-            break;
-        case MediaButton::btStop:
-            stopRequest(sound, doDefault);
-            break;
-        case MediaButton::btOther:
-            break;
+    void ring(const RingingBell& bell) {
+        bell_ = bell.number;
+        setCaption(StopCaption);
+        setStopControl(true, stopEnabled_);
+        try {
+            startRequest(bell.sound);
+        } catch (const std::exception& error) {
+            // The trigger goes on with the next due bell whatever happened to this one.
+            log_.WriteLog(ErrorPlayingSound + error.what());
+            endDisplayForFailure();
         }
+    }
+
+    void testBell(const RingingBell& bell) {
+        bell_ = bell.number;
+        startRequest(bell.sound);
     }
 
     void prepare(const SndRec& sound) {
         if (!soundFileExists(sound.wavfile)) {
             return;
         }
-        const SoundSettings settings = settings_();
-        if (settings.DedicatedSound) {
+        if (settings_.DedicatedSound) {
             const std::string ext = dedicatedExtension(sound.wavfile);
-            if (ext == "MP3" || ext == "WAV") {
+            if (ext != "MP3" && ext != "WAV") {
+                return;
+            }
+            if (const auto device = dedicatedDevice(false)) {
                 audio_.prepareDedicated(ext == "MP3" ? DedicatedInput::Mp3 : DedicatedInput::Wav,
-                                        sound.wavfile, deviceNumberFor(settings, false));
+                                        sound.wavfile, *device);
             }
         } else if (sound.wavtype == SndTypes::RepeatM && upperLastThree(sound.wavfile) != "MP3") {
             audio_.prepareWaveform(sound.wavfile);
@@ -101,16 +108,41 @@ public:
         }
     }
 
+    void stopRequest() {
+        if (settings_.DedicatedSound) {
+            // The display ends when the poll finds the output silent.
+            try {
+                audio_.dedicated().stop();
+            } catch (const SoundError& e) {
+                log_.WriteLog(std::string("Error stopping audio: ") + e.what());
+            }
+        } else if (sound_.wavtype == SndTypes::Once || mp3RepeatEnd_->isActive()) {
+            media_.stop();
+            setCaption("");
+            setStopControl(false, stopEnabled_);
+            mp3RepeatEnd_->stop();
+            state_ = PlayerState::Idle;
+        } else {
+            // The repetition's end timer runs on and carries out its end steps when it fires.
+            audio_.waveform().stop();
+            endDisplay();
+            state_ = PlayerState::Idle;
+        }
+    }
+
+    void applySettings(const SoundSettings& settings) { settings_ = settings; }
+    AudioBackend& audio() const { return audio_; }
+    std::int32_t currentBell() const { return bell_; }
+    bool bellActive() const { return stopShown_; }
     PlayerState state() const { return state_; }
 
     bool timersActive() const {
-        return WavTimer->isActive() || mp3timer->isActive() || mp3loop->isActive() ||
-               chantimer->isActive();
+        return waveformRepeatEnd_->isActive() || mp3RepeatEnd_->isActive() ||
+               mp3RestartGuard_->isActive() || dedicatedPoll_->isActive();
     }
 
-    void setStateListener(std::function<void(PlayerState)> listener) {
-        listener_ = std::move(listener);
-    }
+    void addListener(RingerListener& listener) { listeners_.push_back(&listener); }
+    void removeListener(RingerListener& listener) { std::erase(listeners_, &listener); }
 
 private:
     void startRequest(const SndRec& sound) {
@@ -120,13 +152,14 @@ private:
         if (!soundFileExists(file)) {
             const std::string text = "Unable to find sound file: " + file;
             log_.WriteLog(text);
-            display_.setStatusPanel2(text);
+            for (RingerListener* listener : listenersNow()) {
+                listener->problemShown(text);
+            }
             endDisplayForFailure();
             return;
         }
-        const SoundSettings settings = settings_();
-        if (settings.DedicatedSound) {
-            startDedicated(settings);
+        if (settings_.DedicatedSound) {
+            startDedicated();
         } else if (sound.wavtype == SndTypes::Once) {
             startMediaOnce();
         } else if (upperLastThree(file) != "MP3") {
@@ -136,7 +169,7 @@ private:
         }
     }
 
-    void startDedicated(const SoundSettings& settings) {
+    void startDedicated() {
         const std::string& file = sound_.wavfile;
         const std::string ext = dedicatedExtension(file);
         DedicatedOutput& out = audio_.dedicated();
@@ -153,65 +186,83 @@ private:
         if (out.isPlaying()) {
             log_.WriteLog("Sound device busy, restarting with: " + file);
         }
+        const std::optional<std::string> device = dedicatedDevice(true);
+        if (!device) {
+            endDisplayForFailure();
+            return;
+        }
+        dedicatedDevice_ = *device;
         out.setInput(ext == "MP3" ? DedicatedInput::Mp3 : DedicatedInput::Wav, file);
-        out.setDeviceNumber(deviceNumberFor(settings, true));
+        out.setDevice(*device);
         out.run();
-        display_.setMediaPlayer1Buttons(PlayerButtons::StopOnly);
-        chantimer->start(ChannelPollMs);
-        setState(PlayerState::Dedicated);
+        setStopEnabled(true);
+        dedicatedPoll_->start(DedicatedPollMs);
+        state_ = PlayerState::Dedicated;
     }
 
-    // The stored name wins; a name that is not found keeps the output's device number.
-    int deviceNumberFor(const SoundSettings& settings, bool logMissing) {
-        if (settings.SoundDeviceName.empty()) {
-            return settings.SoundDevice;
+    // The device the settings choose, looked up afresh: the stored name wins, and a name that is
+    // not found keeps the device of the last dedicated bell. Without a name, the stored number
+    // counts in the device list. Nothing when the number names no device (logged when asked).
+    std::optional<std::string> dedicatedDevice(bool logProblems) {
+        const std::string& name = settings_.SoundDeviceName;
+        if (!name.empty()) {
+            const auto devices = listSoundDevices(audio_);
+            if (const SoundDeviceEntry* found = findSoundDevice(devices, name)) {
+                return found->sounddeviceguid;
+            }
+            if (logProblems) {
+                log_.WriteLog("Unable to find sound device: " + name);
+            }
+            return dedicatedDevice_;
         }
-        int found = -1;
-        if (logMissing) {
-            found = FindSoundDevice(settings.SoundDeviceName, true, log_);
-        } else {
-            const auto devices = MakeSoundDeviceList(EnumerateSoundOutputs());
-            const auto it = std::find_if(devices.begin(), devices.end(), [&](const auto& d) {
-                return d.sounddevicename == settings.SoundDeviceName;
-            });
-            found = it == devices.end() ? -1 : static_cast<int>(it - devices.begin());
+        const std::int32_t number = settings_.SoundDevice;
+        if (number == 0) {
+            return std::string(DefaultOutputId);
         }
-        return found >= 0 ? found : audio_.dedicated().deviceNumber();
+        const auto devices = listSoundDevices(audio_);
+        if (number > 0 && static_cast<std::size_t>(number) < devices.size()) {
+            return devices[static_cast<std::size_t>(number)].sounddeviceguid;
+        }
+        if (logProblems) {
+            log_.WriteLog(ErrorPlayingSound + "No sound output device number " +
+                          std::to_string(number));
+        }
+        return std::nullopt;
     }
 
     void startMediaOnce() {
         media_.setFileName(sound_.wavfile);
         mediaErrorPrefix_ = ErrorPlayingSound;
-        NotifyEndsBell = false;
-        mp3timer->stop();
+        reportEndsBell_ = false;
+        mp3RepeatEnd_->stop();
         media_.open();
-        display_.setMediaPlayer1Buttons(PlayerButtons::StopOnly);
+        setStopEnabled(true);
         media_.play();
-        setState(PlayerState::MediaOnce);
+        state_ = PlayerState::MediaOnce;
     }
 
     void startWaveformRepetition() {
-        NotifyEndsBell = false;
-        mp3timer->stop();
-        display_.setMediaPlayer1Buttons(PlayerButtons::StopOnly);
+        reportEndsBell_ = false;
+        mp3RepeatEnd_->stop();
+        setStopEnabled(true);
         audio_.waveform().playLooping(sound_.wavfile);
-        startRepetitionTimer(*WavTimer);
-        setState(PlayerState::WaveformRepeat);
+        startRepetitionTimer(*waveformRepeatEnd_);
+        state_ = PlayerState::WaveformRepeat;
     }
 
     void startMp3Repetition() {
-        display_.setMediaPlayer1Buttons(PlayerButtons::StopOnly);
+        setStopEnabled(true);
         media_.setFileName(sound_.wavfile);
         mediaErrorPrefix_ = ErrorPlayingSoundFile;
-        NotifyEndsBell = true;
-        mp3timer->stop();
-        mp3loop->stop();
+        reportEndsBell_ = true;
+        mp3RepeatEnd_->stop();
+        mp3RestartGuard_->stop();
         media_.open();
-        mp3started = false;
+        mp3RestartAllowed_ = false;
         media_.play();
-        mp3loop->start(Mp3RestartGuardMs);
-        startRepetitionTimer(*mp3timer);
-        setState(PlayerState::Mp3Repeat);
+        mp3RestartGuard_->start(Mp3RestartGuardMs);
+        startRepetitionTimer(*mp3RepeatEnd_);
+        state_ = PlayerState::Mp3Repeat;
     }
 
     void startRepetitionTimer(PlayerTimer& timer) {
@@ -221,51 +272,31 @@ private:
         }
     }
 
-    void stopRequest(const SndRec& sound, bool& doDefault) {
-        if (settings_().DedicatedSound) {
-            try {
-                audio_.dedicated().stop();
-            } catch (const SoundError& e) {
-                log_.WriteLog(std::string("Error stopping audio: ") + e.what());
-            }
-            doDefault = false;
-        } else if (sound.wavtype == SndTypes::Once || mp3timer->isActive()) {
-            media_.stop();
-            display_.setLabel12Left(LabelLeftIdle);
-            display_.setLabel12Caption("");
-            display_.setMediaPlayer1Visible(false);
-            mp3timer->stop();
-            setState(PlayerState::Idle);
-        } else {
-            audio_.waveform().stop();
-            endDisplay();
-            doDefault = false;
-            setState(PlayerState::Idle);
-        }
-    }
-
-    void MediaPlayer1Notify() {
+    // A report of the media player: a file was opened (or the last one closed), or a play ended.
+    // The latch, cleared at a single play's start, lets the opening's report pass and ends the
+    // display at the next one.
+    void mediaReported() {
         // While a repeated MP3 runs, its reports only mark openings and ends of single plays:
-        // the stop control stays until mp3timer (or Stop) ends the bell.
-        if (NotifyEndsBell && !mp3timer->isActive()) {
+        // the stop control stays until its end timer (or Stop) ends the bell.
+        if (reportEndsBell_ && !mp3RepeatEnd_->isActive()) {
             endDisplay();
             if (state_ == PlayerState::MediaOnce) {
-                setState(PlayerState::Idle);
+                state_ = PlayerState::Idle;
             }
-        } else if (!NotifyEndsBell) {
-            NotifyEndsBell = true;
+        } else if (!reportEndsBell_) {
+            reportEndsBell_ = true;
         }
-        if (mp3timer->isActive()) {
-            if (mp3started) {
-                display_.setMediaPlayer1Buttons(PlayerButtons::StopOnly);
+        if (mp3RepeatEnd_->isActive()) {
+            // Reports within a second of a (re)start come from opening the file.
+            if (mp3RestartAllowed_) {
                 media_.setFileName(sound_.wavfile);
                 mediaErrorPrefix_.clear(); // errors of a restart are ignored
                 media_.open();
                 media_.play();
-                mp3started = false;
-                mp3loop->start(Mp3RestartGuardMs);
+                mp3RestartAllowed_ = false;
+                mp3RestartGuard_->start(Mp3RestartGuardMs);
             }
-            display_.setMediaPlayer1Buttons(PlayerButtons::StopOnly);
+            setStopEnabled(true);
         }
     }
 
@@ -276,102 +307,148 @@ private:
         log_.WriteLog(mediaErrorPrefix_ + message);
         endDisplayForFailure();
         if (state_ == PlayerState::MediaOnce) {
-            setState(PlayerState::Idle);
+            state_ = PlayerState::Idle;
         }
     }
 
-    void WavTimerTimer() {
-        WavTimer->stop();
-        display_.setLabel12Left(LabelLeftIdle);
-        display_.setLabel12Caption("");
-        display_.setMediaPlayer1Visible(false);
-        if (!settings_().DedicatedSound) {
+    void endWaveformRepeat() {
+        waveformRepeatEnd_->stop();
+        setCaption("");
+        setStopControl(false, false);
+        if (!settings_.DedicatedSound) {
             audio_.waveform().stop();
         }
-        display_.setMediaPlayer1Buttons(PlayerButtons::PlayOnly);
         if (state_ == PlayerState::WaveformRepeat) {
-            setState(PlayerState::Idle);
+            state_ = PlayerState::Idle;
         }
     }
 
-    void mp3timerTimer() {
-        mp3timer->stop();
+    // The caption is emptied by the report that the media player's stop produces.
+    void endMp3Repeat() {
+        mp3RepeatEnd_->stop();
         media_.stop();
-        display_.setMediaPlayer1Buttons(PlayerButtons::PlayOnly);
-        display_.setLabel12Left(LabelLeftIdle);
-        display_.setMediaPlayer1Visible(false);
+        setStopControl(false, false);
         if (state_ == PlayerState::Mp3Repeat) {
-            setState(PlayerState::Idle);
+            state_ = PlayerState::Idle;
         }
     }
 
-    void mp3loopTimer() {
-        mp3loop->stop();
-        mp3started = true;
+    void allowMp3Restart() {
+        mp3RestartGuard_->stop();
+        mp3RestartAllowed_ = true;
     }
 
-    void chantimerTimer() {
-        chantimer->stop();
+    void pollDedicated() {
+        dedicatedPoll_->stop();
         if (audio_.dedicated().isPlaying()) {
-            chantimer->start(ChannelPollMs);
+            dedicatedPoll_->start(DedicatedPollMs);
             return;
         }
         endDisplay();
         if (state_ == PlayerState::Dedicated) {
-            setState(PlayerState::Idle);
+            state_ = PlayerState::Idle;
         }
     }
 
     void endDisplay() {
-        display_.setMediaPlayer1Buttons(PlayerButtons::None);
-        display_.setLabel12Left(LabelLeftIdle);
-        display_.setLabel12Caption("");
-        display_.setMediaPlayer1Visible(false);
+        setCaption("");
+        setStopControl(false, false);
     }
 
     // As for a missing file: the caption stays for the trigger's next status refresh.
-    void endDisplayForFailure() {
-        display_.setMediaPlayer1Buttons(PlayerButtons::None);
-        display_.setLabel12Left(LabelLeftIdle);
-        display_.setMediaPlayer1Visible(false);
-    }
+    void endDisplayForFailure() { setStopControl(false, false); }
 
-    void setState(PlayerState state) {
-        state_ = state;
-        if (listener_) {
-            listener_(state);
+    void setStopEnabled(bool enabled) { setStopControl(stopShown_, enabled); }
+
+    void setStopControl(bool shown, bool enabled) {
+        if (shown == stopShown_ && enabled == stopEnabled_) {
+            return;
+        }
+        stopShown_ = shown;
+        stopEnabled_ = enabled;
+        for (RingerListener* listener : listenersNow()) {
+            listener->stopControlChanged(shown, enabled);
         }
     }
 
+    // Always told: the line is shared with the trigger's status line.
+    void setCaption(const std::string& caption) {
+        for (RingerListener* listener : listenersNow()) {
+            listener->captionChanged(caption);
+        }
+    }
+
+    std::vector<RingerListener*> listenersNow() const { return listeners_; }
+
+    std::unique_ptr<AudioBackend> owned_;
     AudioBackend& audio_;
     MediaOutput& media_;
-    BellDisplay& display_;
     LogSink& log_;
-    SettingsSource settings_;
-    std::unique_ptr<PlayerTimer> WavTimer;
-    std::unique_ptr<PlayerTimer> mp3timer;
-    std::unique_ptr<PlayerTimer> mp3loop;
-    std::unique_ptr<PlayerTimer> chantimer;
-    SndRec sound_; // the bell started last (bell `scalarm`)
-    bool NotifyEndsBell = false;
-    bool mp3started = false;
+    std::unique_ptr<PlayerTimer> waveformRepeatEnd_;
+    std::unique_ptr<PlayerTimer> mp3RepeatEnd_;
+    std::unique_ptr<PlayerTimer> mp3RestartGuard_;
+    std::unique_ptr<PlayerTimer> dedicatedPoll_;
+    SoundSettings settings_;
+    std::int32_t bell_ = 0;
+    SndRec sound_; // the sound started last
+    std::string dedicatedDevice_ = DefaultOutputId;
+    bool reportEndsBell_ = false;
+    bool mp3RestartAllowed_ = false;
     std::string mediaErrorPrefix_; // how a media failure is logged; empty: ignored
     PlayerState state_ = PlayerState::Idle;
-    std::function<void(PlayerState)> listener_;
+    bool stopShown_ = false;
+    bool stopEnabled_ = false;
+    std::vector<RingerListener*> listeners_;
 };
 
-BellPlayer::BellPlayer(AudioBackend& audio, BellDisplay& display, LogSink& log,
-                       SettingsSource settings)
-    : impl_(std::make_unique<Impl>(audio, display, log, std::move(settings))) {}
+BellPlayer::BellPlayer(AudioBackend& audio, LogSink& log)
+    : impl_(std::make_unique<Impl>(audio, nullptr, log)) {}
+
+BellPlayer::BellPlayer(std::unique_ptr<AudioBackend> audio, LogSink& log) {
+    AudioBackend& backend = *audio;
+    impl_ = std::make_unique<Impl>(backend, std::move(audio), log);
+}
 
 BellPlayer::~BellPlayer() = default;
 
-void BellPlayer::MediaPlayer1Click(MediaButton Button, const SndRec& sound, bool& DoDefault) {
-    impl_->click(Button, sound, DoDefault);
+void BellPlayer::prepare(const RingingBell& bell, TDateTime) {
+    impl_->prepare(bell.sound);
 }
 
-void BellPlayer::prepare(const SndRec& sound) {
-    impl_->prepare(sound);
+void BellPlayer::ring(const RingingBell& bell) {
+    impl_->ring(bell);
+}
+
+void BellPlayer::stop() {
+    impl_->stopRequest();
+}
+
+bool BellPlayer::bellActive() const {
+    return impl_->bellActive();
+}
+
+void BellPlayer::addListener(RingerListener& listener) {
+    impl_->addListener(listener);
+}
+
+void BellPlayer::removeListener(RingerListener& listener) {
+    impl_->removeListener(listener);
+}
+
+void BellPlayer::testBell(const RingingBell& bell) {
+    impl_->testBell(bell);
+}
+
+void BellPlayer::applySettings(const SoundSettings& settings) {
+    impl_->applySettings(settings);
+}
+
+std::vector<SoundDeviceEntry> BellPlayer::soundDevices() const {
+    return listSoundDevices(impl_->audio());
+}
+
+std::int32_t BellPlayer::currentBell() const {
+    return impl_->currentBell();
 }
 
 PlayerState BellPlayer::state() const {
@@ -380,10 +457,6 @@ PlayerState BellPlayer::state() const {
 
 bool BellPlayer::timersActive() const {
     return impl_->timersActive();
-}
-
-void BellPlayer::setStateListener(std::function<void(PlayerState)> listener) {
-    impl_->setStateListener(std::move(listener));
 }
 
 } // namespace tintora::sound

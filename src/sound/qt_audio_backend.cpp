@@ -157,18 +157,17 @@ public:
         // Qt Multimedia decodes WAV and MP3 alike, so the kind of input needs no own reader.
         input_ = QString::fromStdString(path);
     }
-    void setDeviceNumber(int number) override { deviceNumber_ = number; }
-    int deviceNumber() const override { return deviceNumber_; }
+    void setDevice(const std::string& id) override { device_ = id; }
 
     void run() override {
         current_.reset();
         playing_ = false;
         std::optional<QAudioDevice> device;
-        if (const auto problem = resolve(deviceNumber_, device)) {
+        if (const auto problem = resolve(device_, device)) {
             postToLoop(&context_, [this, message = *problem] { report(message); });
             return;
         }
-        if (preparedPcm_ && preparedPcm_->path() == input_ && preparedDevice_ == deviceNumber_ &&
+        if (preparedPcm_ && preparedPcm_->path() == input_ && preparedDevice_ == device_ &&
             preparedPcm_->ready()) {
             current_ = std::move(preparedPcm_);
         } else {
@@ -194,34 +193,38 @@ public:
 
     bool isPlaying() const override { return playing_; }
 
-    void prepare(const QString& path, int number) {
+    void prepare(const QString& path, const std::string& id) {
         std::optional<QAudioDevice> device;
-        if (resolve(number, device)) {
+        if (resolve(id, device)) {
             return;
         }
-        if (!prepared_ || prepared_->path() != path || preparedDevice_ != number ||
+        if (!prepared_ || prepared_->path() != path || preparedDevice_ != id ||
             !prepared_->stillCurrent()) {
             prepared_.reset(new OnePlay(path, device));
             preparedPcm_.reset(new PcmPlay(path, device));
-            preparedDevice_ = number;
+            preparedDevice_ = id;
         }
     }
 
 private:
-    // Device 0 is the default output (no device given); n is the sound server's n-th output.
-    static std::optional<std::string> resolve(int number, std::optional<QAudioDevice>& device) {
+    // The default output is played to without naming a device, so that it follows the system.
+    static std::optional<std::string> resolve(const std::string& id,
+                                              std::optional<QAudioDevice>& device) {
         const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
         if (outputs.isEmpty()) {
             return std::string(NoOutputDevice);
         }
-        if (number < 0 || number > outputs.size()) {
-            return "No sound output device number " + std::to_string(number);
-        }
         device.reset();
-        if (number > 0) {
-            device = outputs[number - 1];
+        if (id == DefaultOutputId) {
+            return std::nullopt;
         }
-        return std::nullopt;
+        for (const QAudioDevice& output : outputs) {
+            if (output.id().toStdString() == id) {
+                device = output;
+                return std::nullopt;
+            }
+        }
+        return std::string(NoOutputDevice) + ": " + id;
     }
 
     void report(const std::string& message) {
@@ -232,12 +235,12 @@ private:
 
     QObject context_;
     QString input_;
-    int deviceNumber_ = 0;
+    std::string device_ = DefaultOutputId;
     bool playing_ = false;
     PlayPtr current_;
     std::unique_ptr<OnePlay, LaterDeleter> prepared_;
     PcmPtr preparedPcm_;
-    int preparedDevice_ = 0;
+    std::string preparedDevice_;
 };
 
 class QtAudioBackend final : public AudioBackend {
@@ -256,8 +259,17 @@ public:
     void prepareWaveform(const std::string& path) override {
         waveform_.prepare(QString::fromStdString(path));
     }
-    void prepareDedicated(DedicatedInput, const std::string& path, int deviceNumber) override {
-        dedicated_.prepare(QString::fromStdString(path), deviceNumber);
+    void prepareDedicated(DedicatedInput, const std::string& path,
+                          const std::string& deviceId) override {
+        dedicated_.prepare(QString::fromStdString(path), deviceId);
+    }
+
+    std::vector<OutputDevice> outputDevices() const override {
+        std::vector<OutputDevice> devices;
+        for (const QAudioDevice& output : QMediaDevices::audioOutputs()) {
+            devices.push_back({output.id().toStdString(), output.description().toStdString()});
+        }
+        return devices;
     }
 
 private:
@@ -270,6 +282,10 @@ private:
 
 std::unique_ptr<AudioBackend> createQtAudioBackend() {
     return std::make_unique<QtAudioBackend>();
+}
+
+std::unique_ptr<BellPlayer> createSystemBellPlayer(LogSink& log) {
+    return std::make_unique<BellPlayer>(createQtAudioBackend(), log);
 }
 
 void pinGStreamerBackend() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sound/audio_interfaces.h"
+#include "sound/system_sound.h"
 
 #include <memory>
 
@@ -11,9 +12,5 @@ namespace tintora::sound {
 // QTimer for the timers. Needs a Qt application object, created after the process has set
 // QT_MEDIA_BACKEND=gstreamer (see pinGStreamerBackend()).
 std::unique_ptr<AudioBackend> createQtAudioBackend();
-
-// Pins Qt Multimedia to its GStreamer backend unless the environment already chooses one; call
-// before the application object exists.
-void pinGStreamerBackend();
 
 } // namespace tintora::sound

@@ -1,18 +1,23 @@
 #include "sound/sound_devices.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
+#include "sound/audio_interfaces.h"
+
+#include <algorithm>
 
 namespace tintora::sound {
 
-std::vector<TNewACAudioDevice> SoundDevices;
-
-std::vector<TNewACAudioDevice> MakeSoundDeviceList(const std::vector<RawSoundDevice>& devices) {
-    std::vector<TNewACAudioDevice> list(devices.size());
+std::vector<SoundDeviceEntry> soundDeviceList(const std::vector<OutputDevice>& outputs) {
+    std::vector<SoundDeviceEntry> list;
+    if (outputs.empty()) {
+        return list;
+    }
+    std::vector<OutputDevice> devices{{DefaultOutputId, PrimarySoundDriverName}};
+    devices.insert(devices.end(), outputs.begin(), outputs.end());
+    list.resize(devices.size());
     for (std::size_t n = 0; n < devices.size(); ++n) {
-        TNewACAudioDevice& dev = list[n];
-        dev.sounddevicename = devices[n].name;
-        dev.origsounddevicename = devices[n].name;
+        SoundDeviceEntry& dev = list[n];
+        dev.sounddevicename = devices[n].description;
+        dev.origsounddevicename = devices[n].description;
         dev.sounddeviceguid = devices[n].id;
         dev.sounddeviceid = static_cast<std::int32_t>(n);
         for (std::size_t m = 0; m < n; ++m) {
@@ -26,34 +31,16 @@ std::vector<TNewACAudioDevice> MakeSoundDeviceList(const std::vector<RawSoundDev
     return list;
 }
 
-std::vector<RawSoundDevice> EnumerateSoundOutputs() {
-    const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
-    std::vector<RawSoundDevice> devices;
-    if (outputs.isEmpty()) {
-        return devices;
-    }
-    devices.push_back({PrimarySoundDriverName, PrimarySoundDriverId});
-    for (const QAudioDevice& out : outputs) {
-        devices.push_back({out.description().toStdString(), out.id().toStdString()});
-    }
-    return devices;
+std::vector<SoundDeviceEntry> listSoundDevices(const AudioBackend& audio) {
+    return soundDeviceList(audio.outputDevices());
 }
 
-void ListSoundDevices() {
-    SoundDevices = MakeSoundDeviceList(EnumerateSoundOutputs());
-}
-
-int FindSoundDevice(const std::string& name, bool refresh, LogSink& log) {
-    if (refresh) {
-        ListSoundDevices();
-    }
-    for (std::size_t i = 0; i < SoundDevices.size(); ++i) {
-        if (SoundDevices[i].sounddevicename == name) {
-            return static_cast<int>(i);
-        }
-    }
-    log.WriteLog("Unable to find sound device: " + name);
-    return -1;
+const SoundDeviceEntry* findSoundDevice(const std::vector<SoundDeviceEntry>& devices,
+                                        const std::string& name) {
+    const auto it = std::find_if(devices.begin(), devices.end(), [&](const SoundDeviceEntry& d) {
+        return d.sounddevicename == name;
+    });
+    return it == devices.end() ? nullptr : &*it;
 }
 
 } // namespace tintora::sound

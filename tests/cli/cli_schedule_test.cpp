@@ -1,5 +1,6 @@
 // tintora-cli schedule: the schedule as the grid shows it, one entry per line.
 #include "cli_process.h"
+#include "support/temp_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -49,15 +50,11 @@ TEST(CliSchedule, MidnightNoonAndTiesAsTheGridShowsThem) {
 }
 
 TEST(CliSchedule, ReadsTheProgramsOwnBellFileByDefault) {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("tintora-cli-schedule-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(data("schedule-ties.ini"), folder / "tnfile.ini",
-                               std::filesystem::copy_options::overwrite_existing);
-    ::setenv("TINTORA_APPDIR", (folder.string() + "/").c_str(), 1);
+    const test::TempFolder folder;
+    std::filesystem::copy_file(data("schedule-ties.ini"), folder / "tnfile.ini");
+    ::setenv("TINTORA_APPDIR", (folder.path() + "/").c_str(), 1);
     const auto run = runCli({"schedule", "--now", "2025-01-16T11:58:00", "--count", "1"});
     ::unsetenv("TINTORA_APPDIR");
-    std::filesystem::remove_all(folder);
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.out, "1\t1/16/2025 12:00:00PM\tEvery Five\n");
 }

@@ -193,10 +193,6 @@ TEST(BellFileRoundTrip, EveryFieldReadsBackAsWritten) {
     EXPECT_EQ(tm.AlMWeekDW, (OneBasedList<std::int32_t>{0, 1, 5}));
     EXPECT_EQ(t.gExList.ExEntry[2].ExDays[1], encodeDate(1850, 2, 28));
     EXPECT_EQ(static_cast<int>(t.gExList.ExEntry[4].ExType), 7);
-    for (const AlRec& a : t.Alarms) {
-        EXPECT_EQ(a.exlist.ExCnt, 0);
-        EXPECT_TRUE(a.exlist.ExEntry.empty());
-    }
 }
 
 TEST(BellFileRead, ExampleFields) {
@@ -224,7 +220,7 @@ TEST(BellFileRead, OpenFailures) {
     BellTables t;
     test::RecordingMessages messages;
     EXPECT_EQ(ReadBellFile(folder.file("missing.ini"), t, messages), 254);
-    EXPECT_EQ(ReadBellFile(folder.path().string(), t, messages), 254); // a folder
+    EXPECT_EQ(ReadBellFile(folder.path(), t, messages), 254); // a folder
     EXPECT_TRUE(messages.warnings.empty());
 
     for (const std::string bytes : {"", "[Alarm info]\r\n", " [Alarm Info]\r\n", "\x7F"}) {

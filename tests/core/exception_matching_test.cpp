@@ -78,22 +78,20 @@ TEST(ExceptionCovers, UnknownKindsAndBrokenCountsCoverNothing) {
     EXPECT_FALSE(ExceptionCovers(negative, moment));
 }
 
-TEST(BellTimeFilter, BothListsSuppressAndAnEmptyListAllowsAll) {
-    const ExList none;
-    const BellTimeFilter empty(none, none);
+TEST(BellTimeFilter, EveryEntrySuppressesAndAnEmptyListAllowsAll) {
+    const BellTimeFilter empty{ExList{}};
     EXPECT_TRUE(empty.IsBellTimeAllowed(ms(at(2025, 12, 25, 10, 0, 0))));
     EXPECT_FALSE(empty.SuppressesEverything());
 
-    const ExList global = exList({wholeDays({encodeDate(2025, 12, 25)})});
-    const ExList own = exList({dailyWindow(encodeTime(8, 0, 0), encodeTime(9, 0, 0))});
-    const BellTimeFilter both(global, own);
+    const BellTimeFilter both(exList({wholeDays({encodeDate(2025, 12, 25)}),
+                                      dailyWindow(encodeTime(8, 0, 0), encodeTime(9, 0, 0))}));
     EXPECT_FALSE(both.IsBellTimeAllowed(ms(at(2025, 12, 25, 15, 0, 0))));
     EXPECT_FALSE(both.IsBellTimeAllowed(ms(at(2025, 12, 26, 8, 30, 0))));
     EXPECT_TRUE(both.IsBellTimeAllowed(ms(at(2025, 12, 26, 15, 0, 0))));
     EXPECT_TRUE(both.SuppressesTimeOfDay(ms(encodeTime(8, 0, 0))));
     EXPECT_FALSE(both.SuppressesTimeOfDay(ms(encodeTime(9, 0, 1))));
 
-    const BellTimeFilter allWeek(exList({weekdays({1, 2, 3}), weekdays({4, 5, 6, 7})}), none);
+    const BellTimeFilter allWeek(exList({weekdays({1, 2, 3}), weekdays({4, 5, 6, 7})}));
     EXPECT_TRUE(allWeek.SuppressesEverything());
 }
 
@@ -124,9 +122,7 @@ TEST(BellTimeFilter, AgreesWithEveryExceptionOnRandomMoments) {
                 break;
             }
         }
-        const ExList global = exList({entries.begin(), entries.begin() + 4});
-        const ExList own = exList({entries.begin() + 4, entries.end()});
-        const BellTimeFilter filter(global, own);
+        const BellTimeFilter filter(exList({entries.begin(), entries.end()}));
         for (int probe = 0; probe < 400; ++probe) {
             const Moment m = ms(firstDay + pick(0, 21)) + pick(0, 86'399) * 1000LL;
             bool covered = false;

@@ -84,12 +84,6 @@ TEST(Formats, ParsingRefusesWhatIsNotADateOrTime) {
     EXPECT_EQ(strToDate("1/15/25", program), encodeDate(2025, 1, 15));
 }
 
-TEST(Formats, DateTimeTextReadsBack) {
-    const TDateTime t = at(2019, 9, 2, 8, 30);
-    EXPECT_EQ(strToDateTime(dateTimeToStr(t, program), program), t);
-    EXPECT_EQ(strToDateTime("9/2/2019", program), encodeDate(2019, 9, 2));
-}
-
 TEST(Formats, MonthFirstFollowsTheUsersShortDate) {
     UserLocaleFormats user;
     for (const auto& [format, expected] : {std::pair{"M/d/yyyy", true},

@@ -318,7 +318,7 @@ TEST(OccurrenceRules, TryLimits) {
 // without asking the exceptions.
 TEST(OccurrenceRules, BaseTimeBeyondTheLastDayIsFinished) {
     const BuildMoment now = BuildMomentOf(at(2025, 1, 15));
-    const BellTimeFilter all(exList({weekdays({1, 2, 3, 4, 5, 6, 7})}), ExList{});
+    const BellTimeFilter all(exList({weekdays({1, 2, 3, 4, 5, 6, 7})}));
     const struct {
         TDateTime moment;
         Moment expected;
@@ -343,7 +343,7 @@ TEST(OccurrenceDecisions, Decision1_ExactMilliseconds) {
     AlRec b = minutes(1, day(2025, 1, 15), t(0));
     BellCursor cursor;
     const BuildMoment now = BuildMomentOf(at(2025, 1, 15));
-    const BellTimeFilter none(ExList{}, ExList{});
+    const BellTimeFilter none{ExList{}};
     StartCursor(b, now, cursor);
     for (int k = 0; k < 1440; ++k) {
         NextOccurrence(b, none, now, cursor);

@@ -96,10 +96,10 @@ TEST(BuildSchedule, FollowsSwitchingAndDeletingBells) {
     EXPECT_EQ(lines.size(), 40u);
 }
 
-TEST(BuildSchedule, WeeklyIntervalZeroIsStoredAsOne) {
+TEST(BuildSchedule, WeeklyIntervalZeroRingsEveryWeekAndStaysZero) {
     BellTables tables = tablesWith({weekly(0, {2, 6}, encodeDate(2025, 1, 1), t(8))});
     const auto lines = scheduleLines(tables, at(2025, 1, 15));
-    EXPECT_EQ(tables.Alarms[1].tm.AlXWeeks, 1);
+    EXPECT_EQ(tables.Alarms[1].tm.AlXWeeks, 0);
     EXPECT_EQ(lines[0], "2025-01-17 08:00:00 #1");
     EXPECT_EQ(lines[1], "2025-01-20 08:00:00 #1");
     EXPECT_EQ(lines[2], "2025-01-24 08:00:00 #1");
@@ -180,7 +180,7 @@ using namespace test;
 // bell in every pass; both must give the same entries in the same order.
 std::vector<std::pair<int, Moment>> everyBellEveryPass(BellTables& t, TDateTime now) {
     const BuildMoment at = BuildMomentOf(now);
-    const BellTimeFilter filter(t.gExList, ExList{});
+    const BellTimeFilter filter(t.gExList);
     std::vector<BellCursor> cursors(static_cast<std::size_t>(t.AlarmCount) + 1);
     for (int i = 1; i <= t.AlarmCount; ++i) {
         StartCursor(t.Alarms[static_cast<std::size_t>(i)], at,

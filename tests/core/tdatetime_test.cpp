@@ -32,13 +32,6 @@ TEST(TDateTime, RefusesDatesThatDoNotExist) {
     EXPECT_FALSE(tryEncodeTime(24, 0, 0, 0));
 }
 
-TEST(TDateTime, WeekdayOneIsSunday) {
-    EXPECT_EQ(dayOfWeek(encodeDate(1899, 12, 30)), 7); // Saturday
-    EXPECT_EQ(dayOfWeek(encodeDate(2025, 1, 12)), 1);  // Sunday
-    EXPECT_EQ(dayOfWeek(encodeDate(2025, 1, 15)), 4);  // Wednesday
-    EXPECT_EQ(dayOfWeek(encodeDate(1899, 12, 24)), 1); // Sunday before day 0
-}
-
 TEST(TDateTime, MomentsBeforeDayZeroKeepTheirTimeOfDay) {
     const TDateTime t = combineDateTime(encodeDate(1899, 12, 29), encodeTime(6, 0, 0));
     EXPECT_DOUBLE_EQ(t, -1.25);
@@ -53,17 +46,6 @@ TEST(TDateTime, MillisecondsRoundTrip) {
                             -36'522LL * MillisPerDay + 1'000LL, 2'958'465LL * MillisPerDay}) {
         EXPECT_EQ(toMillis(fromMillis(ms)), ms);
     }
-}
-
-TEST(TDateTime, IncMonthClipsToTheTargetMonth) {
-    EXPECT_EQ(incMonth(encodeDate(2025, 1, 31), 1), encodeDate(2025, 2, 28));
-    EXPECT_EQ(incMonth(encodeDate(2024, 1, 31), 1), encodeDate(2024, 2, 29));
-    EXPECT_EQ(incMonth(encodeDate(2024, 12, 15), 1), encodeDate(2025, 1, 15));
-    EXPECT_EQ(incMonth(encodeDate(2025, 3, 31), -1), encodeDate(2025, 2, 28));
-    EXPECT_EQ(incMonth(encodeDate(2025, 1, 1), -13), encodeDate(2023, 12, 1));
-    const TDateTime withTime = encodeDate(2025, 1, 31) + encodeTime(8, 30, 0);
-    EXPECT_EQ(toMillis(incMonth(withTime, 1)),
-              toMillis(encodeDate(2025, 2, 28) + encodeTime(8, 30, 0)));
 }
 
 TEST(TDateTime, DateAndTimeParts) {

@@ -16,14 +16,20 @@ using test::wizardToday;
 using Ints = std::vector<std::int32_t>;
 
 // Runs the pages through every Next of the wizard, then stores them as Finish does.
-void finish(BellTables& tables, const BellWizardPages& pages) {
+void finish(BellTables& tables, BellEdit& edit, const BellWizardPages& pages) {
     test::FakeClock clock{wizardNow()};
     test::RecordingMessages messages;
-    BellWizardFlow flow(tables, clock, messages);
+    BellWizardFlow flow(tables, edit, clock, messages);
     for (int guard = 0; guard < 10; ++guard) {
         auto step = flow.next(pages);
         if (step == BellWizardFlow::Step::Finish) {
-            StoreBell(tables, pages, flow);
+            // Stored as the bell book stores it.
+            const AlRec bell = StoredBell(tables, edit, pages, flow);
+            if (edit.CurAlarm == tables.AlarmCount + 1) {
+                tables.growForNewBell();
+                tables.AlarmCount += 1;
+            }
+            tables.Alarms.at(static_cast<std::size_t>(edit.CurAlarm)) = bell;
             return;
         }
         ASSERT_EQ(step, BellWizardFlow::Step::Moved) << messages.warnings.back();
@@ -31,11 +37,9 @@ void finish(BellTables& tables, const BellWizardPages& pages) {
     FAIL() << "never reached Finish";
 }
 
-BellWizardPages editPages(BellTables& tables, std::int32_t bell) {
-    tables.CurAlarm = bell;
-    tables.NewAlarm = false;
-    tables.DupAlarm = false;
-    return LoadBellForWizard(tables, wizardToday());
+BellWizardPages editPages(const BellTables& tables, BellEdit& edit, std::int32_t bell) {
+    edit = {.CurAlarm = bell, .NewAlarm = false, .DupAlarm = false};
+    return LoadBellForWizard(tables, edit, wizardToday());
 }
 
 TEST(ListAppenders, GrowTheListToCountPlusOne) {
@@ -55,6 +59,7 @@ TEST(ListAppenders, GrowTheListToCountPlusOne) {
 
 // Edit and Finish without changes writes back the same bell, for every kind and end type.
 TEST(StoreBell, EditingWithoutChangesKeepsEveryBellAsItWas) {
+    BellEdit edit;
     AlRec off = sampleBell(AlTypes::Weekly);
     off.alname = "Off";
     off.enabled = false;
@@ -74,7 +79,7 @@ TEST(StoreBell, EditingWithoutChangesKeepsEveryBellAsItWas) {
     tables.Alarms[1].tm.AlStartDate = encodeDate(2001, 1, 1); // a past start is no obstacle
     const std::string before = BellFileText(tables);
     for (std::int32_t n = 1; n <= tables.AlarmCount; ++n) {
-        finish(tables, editPages(tables, n));
+        finish(tables, edit, editPages(tables, edit, n));
         EXPECT_EQ(BellFileText(tables), before)
             << tables.Alarms[static_cast<std::size_t>(n)].alname;
     }
@@ -83,27 +88,29 @@ TEST(StoreBell, EditingWithoutChangesKeepsEveryBellAsItWas) {
 }
 
 TEST(StoreBell, AWeeklyBellGivenOtherDaysShrinksItsCountButNotItsOldElements) {
+    BellEdit edit;
     AlRec bell = sampleBell(AlTypes::Weekly); // Monday and Wednesday
     bell.tm.AlXWeeks = 1;
     BellTables tables = tablesWithBells({bell});
-    auto pages = editPages(tables, 1);
+    auto pages = editPages(tables, edit, 1);
     pages.weekdays = {};
     pages.weekdays[5] = true; // Friday
-    finish(tables, pages);
+    finish(tables, edit, pages);
     EXPECT_EQ(tables.Alarms[1].tm.AlWeekdayNum, 1);
     EXPECT_EQ(tables.Alarms[1].tm.AlWeekDays, (Ints{0, 6}));
     EXPECT_EQ(tables.Alarms[1].tm.AlXWeeks, 1);
 }
 
 TEST(StoreBell, MonthlyByWeekStoresWeekdaysAndWeeks) {
+    BellEdit edit;
     BellTables tables = tablesWithBells({sampleBell(AlTypes::Daily)});
-    auto pages = editPages(tables, 1);
+    auto pages = editPages(tables, edit, 1);
     pages.end = BellEndChoice::Forever;
     pages.frequency = AlTypes::Monthly;
     pages.monthly = MonthlyChoice::SpecifiedDaysByWeek;
     pages.monthWeekdays[2] = true; // Tuesday
     pages.monthWeeks[4] = true;    // last week
-    finish(tables, pages);
+    finish(tables, edit, pages);
     const TimeRec& tm = tables.Alarms[1].tm;
     EXPECT_EQ(tm.AlType, AlTypes::Monthly);
     EXPECT_EQ(tm.AlMonthType, MonthTypes::MWeekDays);
@@ -115,23 +122,25 @@ TEST(StoreBell, MonthlyByWeekStoresWeekdaysAndWeeks) {
 }
 
 TEST(StoreBell, AnXTimesBellOpensAsUntilDateAndIsStoredAsSDate) {
+    BellEdit edit;
     AlRec bell = sampleBell(AlTypes::Hourly);
     bell.tm.AlEndType = AlarmRepTypes::XTimes;
     BellTables tables = tablesWithBells({bell});
-    auto pages = editPages(tables, 1);
+    auto pages = editPages(tables, edit, 1);
     EXPECT_EQ(pages.end, BellEndChoice::UntilDate);
     EXPECT_EQ(pages.endDate, encodeDate(2026, 12, 24));
-    finish(tables, pages);
+    finish(tables, edit, pages);
     EXPECT_EQ(tables.Alarms[1].tm.AlEndType, AlarmRepTypes::SDate);
     EXPECT_EQ(tables.Alarms[1].tm.AlEndDate, encodeDate(2026, 12, 24));
     EXPECT_EQ(tables.Alarms[1].tm.AlEndTime, encodeTime(17, 0, 0));
 }
 
 TEST(StoreBell, ANonRepeatingEditKeepsTheKindAndItsLists) {
+    BellEdit edit;
     BellTables tables = tablesWithBells({sampleBell(AlTypes::Weekly)});
-    auto pages = editPages(tables, 1);
+    auto pages = editPages(tables, edit, 1);
     pages.end = BellEndChoice::Individual;
-    finish(tables, pages);
+    finish(tables, edit, pages);
     EXPECT_EQ(tables.Alarms[1].tm.AlEndType, AlarmRepTypes::Individual);
     EXPECT_EQ(tables.Alarms[1].tm.AlType, AlTypes::Weekly);
     EXPECT_EQ(tables.Alarms[1].tm.AlWeekDays, (Ints{0, 2, 4}));
@@ -143,22 +152,19 @@ TEST(StoreBell, ANewBellFillsAnEmptySlotAfterTheLastBell) {
     tables.deleteBell(2);
     // Leftovers in the freed slot must not reach the new bell.
     tables.Alarms[3] = sampleBell(AlTypes::Monthly);
-    tables.Alarms[3].exlist.ExCnt = 1;
-    tables.Alarms[3].exlist.ExEntry.resize(2);
-    tables.CurAlarm = 3;
-    tables.NewAlarm = true;
+    tables.Alarms[3].tm.AlMday = 9;
+    BellEdit edit{.CurAlarm = 3, .NewAlarm = true, .DupAlarm = false};
     auto pages = NewBellPages(wizardToday());
     pages.soundFile = "/srv/sounds/new.mp3";
     pages.startTime = encodeTime(14, 0, 0);
     pages.name = "New";
-    finish(tables, pages);
+    finish(tables, edit, pages);
 
     ASSERT_EQ(tables.AlarmCount, 3);
     const AlRec& bell = tables.Alarms[3];
     EXPECT_EQ(bell.alname, "New");
     EXPECT_TRUE(bell.enabled);
-    EXPECT_EQ(bell.exlist.ExCnt, 0);
-    EXPECT_TRUE(bell.exlist.ExEntry.empty());
+    EXPECT_EQ(bell.tm.AlMday, 0);
     EXPECT_EQ(bell.tm.AlType, AlTypes::Daily);
     EXPECT_EQ(bell.tm.AlEndType, AlarmRepTypes::Individual);
     EXPECT_EQ(bell.tm.AlMonthDayNum, 0);
@@ -172,13 +178,12 @@ TEST(StoreBell, ANewBellFillsAnEmptySlotAfterTheLastBell) {
 
 TEST(StoreBell, TheFirstBellOfAnEmptyTableIsBellOne) {
     BellTables tables; // started without a bell file
-    tables.NewAlarm = true;
-    tables.CurAlarm = 1;
+    BellEdit edit{.CurAlarm = 1, .NewAlarm = true, .DupAlarm = false};
     auto pages = NewBellPages(wizardToday());
     pages.soundFile = "/srv/sounds/a.wav";
     pages.startTime = encodeTime(13, 0, 0);
     pages.name = "First";
-    finish(tables, pages);
+    finish(tables, edit, pages);
     EXPECT_EQ(tables.AlarmCount, 1);
     EXPECT_EQ(tables.Alarms.at(1).alname, "First");
 }
@@ -187,11 +192,10 @@ TEST(LoadBellForWizard, ADuplicateLoadsTheSourceWithoutItsNameAndBecomesNew) {
     AlRec source = sampleBell(AlTypes::Minute);
     source.enabled = false;
     BellTables tables = tablesWithBells({sampleBell(AlTypes::Daily), source});
-    tables.CurAlarm = 2;
-    tables.DupAlarm = true;
-    auto pages = LoadBellForWizard(tables, wizardToday());
-    EXPECT_TRUE(tables.NewAlarm);
-    EXPECT_EQ(tables.CurAlarm, 3);
+    BellEdit edit{.CurAlarm = 2, .NewAlarm = false, .DupAlarm = true};
+    auto pages = LoadBellForWizard(tables, edit, wizardToday());
+    EXPECT_TRUE(edit.NewAlarm);
+    EXPECT_EQ(edit.CurAlarm, 3);
     EXPECT_EQ(pages.name, "");
     EXPECT_TRUE(pages.repeatSound);
     EXPECT_EQ(pages.repeatTimeText, "30");
@@ -201,7 +205,7 @@ TEST(LoadBellForWizard, ADuplicateLoadsTheSourceWithoutItsNameAndBecomesNew) {
 
     pages.name = "Copy";
     const std::string sourceBefore = BellFileText(tables);
-    finish(tables, pages);
+    finish(tables, edit, pages);
     ASSERT_EQ(tables.AlarmCount, 3);
     EXPECT_TRUE(tables.Alarms[3].enabled);
     EXPECT_EQ(tables.Alarms[3].tm.AlXMin, 45);

@@ -45,35 +45,27 @@ QDate qdate(int year, int month, int day) {
 struct WizardRig {
     explicit WizardRig(std::initializer_list<AlRec> bells = {sampleBell(AlTypes::Daily)})
         : tables(test::tablesWithBells(bells)) {
-        tables.BellFilePath = bellFile().toStdString();
+        book.addListener([this] { ++notices; });
     }
 
     QString bellFile() const { return dir.filePath(QStringLiteral("tnfile.ini")); }
 
     void openAdd() {
-        tables.CurAlarm = tables.AlarmCount + 1;
-        tables.NewAlarm = true;
-        tables.DupAlarm = false;
+        edit = {.CurAlarm = tables.AlarmCount + 1, .NewAlarm = true, .DupAlarm = false};
         open();
     }
     void openEdit(std::int32_t bell) {
-        tables.CurAlarm = bell;
-        tables.NewAlarm = false;
-        tables.DupAlarm = false;
+        edit = {.CurAlarm = bell, .NewAlarm = false, .DupAlarm = false};
         open();
     }
     void openDuplicate(std::int32_t bell) {
-        tables.CurAlarm = bell;
-        tables.NewAlarm = false;
-        tables.DupAlarm = true;
+        edit = {.CurAlarm = bell, .NewAlarm = false, .DupAlarm = true};
         open();
     }
 
     BellWizardContext context() {
-        BellWizardContext c{.tables = tables, .clock = clock, .messages = messages};
+        BellWizardContext c{.bells = book, .edit = edit, .messages = messages};
         c.appDir = (dir.path() + QLatin1Char('/')).toStdString();
-        c.loadEvents = [this] { ++loadEventsCalls; };
-        c.loadList = [this] { ++loadListCalls; };
         c.pickFile = [this](QWidget*, const QString& folder, const QString& filter) {
             picks.emplace_back(folder, filter);
             return pickAnswer;
@@ -136,7 +128,7 @@ struct WizardRig {
     std::string fileText() const {
         BellTables read;
         test::RecordingMessages readMessages;
-        if (ReadBellFile(tables.BellFilePath, read, readMessages) != 0) {
+        if (ReadBellFile(book.path(), read, readMessages) != 0) {
             return "unreadable";
         }
         return BellFileText(read);
@@ -145,9 +137,10 @@ struct WizardRig {
     QTemporaryDir dir;
     BellTables tables;
     test::FakeClock clock{wizardNow()};
+    BellBook book{tables, bellFile().toStdString(), clock};
+    BellEdit edit;
     test::RecordingMessages messages;
-    int loadEventsCalls = 0;
-    int loadListCalls = 0;
+    int notices = 0; // the bell book told its listeners of a change
     std::vector<std::pair<QString, QString>> picks;
     QString pickAnswer;
     std::unique_ptr<TfrmAddBell> wizard;
@@ -284,11 +277,10 @@ TEST(BellWizardDialog, AddsEveryKindFromFirstPageToFinish) {
         EXPECT_EQ(bell.tm.AlEndType, AlarmRepTypes::Forever);
         c.check(bell);
         EXPECT_EQ(rig.tables.Alarms[1].alname, "Daily");
-        // Then the schedule, the bell file and both grids.
+        // Then the schedule, the bell file and the windows.
         EXPECT_GT(rig.tables.SchedCount, 0);
         EXPECT_EQ(rig.fileText(), BellFileText(rig.tables));
-        EXPECT_EQ(rig.loadEventsCalls, 1);
-        EXPECT_EQ(rig.loadListCalls, 1);
+        EXPECT_EQ(rig.notices, 1);
     }
 }
 
@@ -354,7 +346,7 @@ TEST(BellWizardDialog, EditingAndFinishingChangesNoBell) {
     }
     EXPECT_FALSE(rig.tables.Alarms[8].enabled);
     EXPECT_EQ(rig.fileText(), before);
-    EXPECT_EQ(rig.loadListCalls, rig.tables.AlarmCount);
+    EXPECT_EQ(rig.notices, rig.tables.AlarmCount);
 }
 
 // The end fields hold whole values; only the shown part changes when the user changes it.
@@ -437,8 +429,6 @@ TEST(BellWizardDialog, DuplicateRefusesAPastStartAndATakenName) {
     rig.openDuplicate(1);
     EXPECT_EQ(rig.wizard->windowTitle(), "Duplicate Alarm");
     EXPECT_EQ(rig.w<QLineEdit>("edtBellName")->text(), "");
-    EXPECT_TRUE(rig.tables.NewAlarm);
-    EXPECT_EQ(rig.tables.CurAlarm, 2);
 
     rig.next();
     rig.next();
@@ -467,7 +457,6 @@ TEST(BellWizardDialog, DuplicateRefusesAPastStartAndATakenName) {
     EXPECT_EQ(copy.tm.AlStartDate, encodeDate(2026, 5, 2));
     EXPECT_EQ(copy.tm.AlWeekDays, (Ints{0, 2, 4}));
     EXPECT_EQ(copy.tm.AlXWeeks, 5);
-    EXPECT_EQ(copy.exlist.ExCnt, 0);
     EXPECT_FALSE(rig.tables.Alarms[1].enabled);
     EXPECT_EQ(rig.tables.Alarms[1].tm.AlStartDate, encodeDate(2026, 4, 1));
     EXPECT_EQ(rig.fileText(), BellFileText(rig.tables));
@@ -556,7 +545,7 @@ TEST(BellWizardDialog, RefusalsStayOnThePageAndStoreNothing) {
         EXPECT_EQ(rig.tables.AlarmCount, 1);
         EXPECT_EQ(rig.tables.Alarms.size(), 3U);
         EXPECT_FALSE(QFileInfo::exists(rig.bellFile()));
-        EXPECT_EQ(rig.loadListCalls + rig.loadEventsCalls, 0);
+        EXPECT_EQ(rig.notices, 0);
     }
 }
 
@@ -606,7 +595,7 @@ TEST(BellWizardDialog, CancelOrCloseOnAnyPageStoresNothing) {
             EXPECT_EQ(BellFileText(rig.tables), before);
             EXPECT_EQ(rig.tables.Alarms.size(), 3U);
             EXPECT_FALSE(QFileInfo::exists(rig.bellFile()));
-            EXPECT_EQ(rig.loadListCalls + rig.loadEventsCalls, 0);
+            EXPECT_EQ(rig.notices, 0);
         }
     }
 }
@@ -816,8 +805,7 @@ TEST(BellWizardDialog, PlacesItselfOverTheMainWindowAndRaisesMessagesOverItself)
     main.setGeometry(40, 30, 700, 560);
     main.show();
     WizardRig rig;
-    rig.tables.NewAlarm = true;
-    rig.tables.CurAlarm = 2;
+    rig.edit = {.CurAlarm = 2, .NewAlarm = true, .DupAlarm = false};
     auto context = rig.context();
     QWidget* owner = nullptr;
     context.wizardMessages = [&](QWidget* wizard) -> std::unique_ptr<Messages> {
@@ -846,12 +834,11 @@ TEST(BellWizardDialog, PlacesItselfOverTheMainWindowAndRaisesMessagesOverItself)
 
 TEST(BellWizardDialog, RunBellWizardOpensModallyAndOnlyForAnExistingBell) {
     WizardRig rig;
-    rig.tables.NewAlarm = false;
-    rig.tables.CurAlarm = 5; // no such bell: nothing opens
+    rig.edit = {.CurAlarm = 5, .NewAlarm = false, .DupAlarm = false}; // no such bell: nothing opens
     bool opened = false;
     runBellWizard(rig.context(), nullptr);
 
-    rig.tables.CurAlarm = 1;
+    rig.edit.CurAlarm = 1;
     QTimer::singleShot(0, [&] {
         auto* wizard = qobject_cast<TfrmAddBell*>(QApplication::activeModalWidget());
         opened = wizard != nullptr;

@@ -28,15 +28,12 @@ BellWizardPages validPages(AlTypes kind) {
 }
 
 struct FlowFixture : ::testing::Test {
-    FlowFixture() {
-        tables.NewAlarm = true;
-        tables.CurAlarm = 3;
-    }
     BellTables tables = test::tablesWithBells(
         {test::sampleBell(AlTypes::Daily), test::sampleBell(AlTypes::Weekly)});
     test::FakeClock clock{wizardNow()};
     test::RecordingMessages messages;
-    BellWizardFlow flow{tables, clock, messages};
+    BellEdit edit{.CurAlarm = 3, .NewAlarm = true, .DupAlarm = false};
+    BellWizardFlow flow{tables, edit, clock, messages};
 
     // Presses Next until the wizard refuses, finishes, or `limit` steps have passed; returns the
     // pages shown after each step.
@@ -88,7 +85,7 @@ TEST_F(FlowFixture, EachKindTakesItsOwnRouteAndPage9ReadsFinish) {
                           {AlTypes::Weekly, {2, 3, 4, 6, 9}}, {AlTypes::Monthly, {2, 3, 4, 5, 9}},
                           {AlTypes::Select, {2, 3, 4, 7, 9}}};
     for (const auto& c : cases) {
-        BellWizardFlow fresh(tables, clock, messages);
+        BellWizardFlow fresh(tables, edit, clock, messages);
         std::vector<int> shown;
         std::vector<std::string> captions;
         auto pages = validPages(c.kind);
@@ -208,7 +205,7 @@ TEST_F(FlowFixture, RefusesBadInputOnItsPage) {
     };
     for (const auto& c : cases) {
         messages.warnings.clear();
-        BellWizardFlow fresh(tables, clock, messages);
+        BellWizardFlow fresh(tables, edit, clock, messages);
         auto pages = validPages(c.kind);
         c.spoil(pages);
         BellWizardFlow::Step step{};
@@ -278,7 +275,7 @@ TEST_F(FlowFixture, BoundaryValuesPass) {
         {"name differing in case", AlTypes::Daily, [](auto& p) { p.name = "weekly"; }},
     };
     for (const auto& c : cases) {
-        BellWizardFlow fresh(tables, clock, messages);
+        BellWizardFlow fresh(tables, edit, clock, messages);
         auto pages = validPages(c.kind);
         c.set(pages);
         BellWizardFlow::Step step{};
@@ -294,8 +291,7 @@ TEST_F(FlowFixture, BoundaryValuesPass) {
 }
 
 TEST_F(FlowFixture, EditingChecksNeitherAPastStartNorATakenName) {
-    tables.NewAlarm = false;
-    tables.CurAlarm = 1;
+    edit = {.CurAlarm = 1, .NewAlarm = false, .DupAlarm = false};
     auto pages = validPages(AlTypes::Daily);
     pages.startDay = encodeDate(2020, 1, 1);
     pages.name = "Weekly";
@@ -306,8 +302,8 @@ TEST_F(FlowFixture, EditingChecksNeitherAPastStartNorATakenName) {
 
 TEST_F(FlowFixture, DuplicateChecksTheNameEvenWhenNotNew) {
     // A duplicate is normally new by the time Next is pressed; the name check holds either way.
-    tables.NewAlarm = false;
-    tables.DupAlarm = true;
+    edit.NewAlarm = false;
+    edit.DupAlarm = true;
     auto pages = validPages(AlTypes::Daily);
     pages.name = "Daily";
     walk(pages);
@@ -330,7 +326,7 @@ TEST_F(FlowFixture, KeepsTheValuesOfTheLeftPages) {
     EXPECT_EQ(flow.repend(), encodeDate(2026, 7, 1) + encodeTime(18, 30, 0));
     EXPECT_EQ(flow.weekrepx(), 12);
 
-    BellWizardFlow minutes(tables, clock, messages);
+    BellWizardFlow minutes(tables, edit, clock, messages);
     auto interval = validPages(AlTypes::Minute);
     interval.repeatSound = true;
     interval.repeatTimeText = "45";
@@ -360,7 +356,7 @@ TEST_F(FlowFixture, PreviousFollowsItsTable) {
         {AlTypes::Select, BellEndChoice::Forever, {7, 4, 3, 2, 1}},
     };
     for (const auto& c : cases) {
-        BellWizardFlow fresh(tables, clock, messages);
+        BellWizardFlow fresh(tables, edit, clock, messages);
         auto p = validPages(c.kind);
         p.end = c.end;
         p.endDate = wizardToday() + 10;

@@ -19,30 +19,23 @@ namespace tintora {
 namespace {
 
 // The program's editor launcher opens the real bell wizard over the main window, which stores
-// the bell, writes the bell file and refills both grids through the host.
+// the bell in the host's bell book, which writes the bell file and tells the window once.
 TEST(ProgramEditors, OpenTheBellWizardForTheMainWindowsCommands) {
     QTemporaryDir dir;
     ::setenv("TINTORA_APPDIR", (dir.path() + QLatin1Char('/')).toUtf8().constData(), 1);
     auto editors = createProgramEditors();
-    ASSERT_TRUE(editors->bellWizardAvailable());
 
     BellTables tables = test::tablesWithBells({test::sampleBell(AlTypes::Daily)});
-    tables.BellFilePath = dir.filePath(QStringLiteral("tnfile.ini")).toStdString();
-    tables.CurAlarm = 2;
-    tables.NewAlarm = true;
     test::FakeClock clock{test::wizardNow()};
+    BellBook book{tables, dir.filePath(QStringLiteral("tnfile.ini")).toStdString(), clock};
     test::RecordingMessages messages;
     QWidget mainWindow;
     mainWindow.setObjectName(QStringLiteral("frmMain"));
     mainWindow.resize(700, 560);
     mainWindow.show();
-    std::vector<std::string> calls;
-    EditorHost host{&mainWindow,
-                    tables,
-                    clock,
-                    messages,
-                    [&] { calls.push_back("LoadList"); },
-                    [&] { calls.push_back("LoadEvents"); }};
+    int notices = 0;
+    book.addListener([&] { ++notices; });
+    EditorHost host{&mainWindow, book, messages};
 
     QString caption;
     QWidget* parent = nullptr;
@@ -70,7 +63,7 @@ TEST(ProgramEditors, OpenTheBellWizardForTheMainWindowsCommands) {
         }
     });
     poll.start(20);
-    editors->openBellWizard(host);
+    editors->openBellWizard(host, {.CurAlarm = 2, .NewAlarm = true, .DupAlarm = false});
     ::unsetenv("TINTORA_APPDIR");
 
     EXPECT_EQ(caption, "Add Bell...");
@@ -79,7 +72,7 @@ TEST(ProgramEditors, OpenTheBellWizardForTheMainWindowsCommands) {
     ASSERT_EQ(tables.AlarmCount, 2);
     EXPECT_EQ(tables.Alarms[2].alname, "Launched");
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("tnfile.ini"))));
-    EXPECT_EQ(calls, (std::vector<std::string>{"LoadEvents", "LoadList"}));
+    EXPECT_EQ(notices, 1);
 }
 
 } // namespace

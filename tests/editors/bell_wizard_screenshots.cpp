@@ -46,11 +46,12 @@ int main(int argc, char** argv) {
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     BellTables tables = test::tablesWithBells({test::sampleBell(AlTypes::Daily)});
-    tables.NewAlarm = true;
-    tables.CurAlarm = 2;
     test::FakeClock clock{test::wizardNow()};
+    BellBook book{tables, dir.filePath(QStringLiteral("tnfile.ini")).toStdString(), clock};
     test::RecordingMessages messages;
-    TfrmAddBell wizard(BellWizardContext{.tables = tables, .clock = clock, .messages = messages},
+    TfrmAddBell wizard(BellWizardContext{.bells = book,
+                                         .edit = {.CurAlarm = 2, .NewAlarm = true},
+                                         .messages = messages},
                        nullptr);
     wizard.show();
     auto next = [&] { control<QPushButton>(wizard, "btnNext")->click(); };

@@ -60,24 +60,22 @@ class HolidaysDialog : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        tables.BellFilePath = dir.filePath(QStringLiteral("tnfile.ini")).toStdString();
+        book.addListener([this] { calls.push_back("bells changed"); });
         tables.Alarms = {AlRec{}, dailyBell("Lunch bell", 12, 30), dailyBell("Home bell", 15, 0),
                          AlRec{}};
         tables.AlarmCount = 2;
         tables.gExList.ExEntry = {ExRec{}};
         BuildSchedule(tables, clock);
-        ASSERT_EQ(WriteBellFile(tables.BellFilePath, tables, messages), 0);
-        fileBefore = fileBytes(tables.BellFilePath);
+        ASSERT_EQ(WriteBellFile(book.path(), tables, messages), 0);
+        fileBefore = fileBytes(book.path());
     }
 
     std::unique_ptr<Tfrmgexcept> open() {
         return std::make_unique<Tfrmgexcept>(
-            tables, clock,
+            book,
             [this](QWidget* w) {
                 return std::make_unique<test::WindowRecordingMessages>(messages, owners, w);
             },
-            HolidaysListModel::Refills{[this] { calls.push_back("LoadEvents"); },
-                                       [this] { calls.push_back("LoadList"); }},
             nullptr);
     }
 
@@ -116,6 +114,7 @@ protected:
     QTemporaryDir dir;
     BellTables tables;
     FakeClock clock{Morning};
+    BellBook book{tables, dir.filePath(QStringLiteral("tnfile.ini")).toStdString(), clock};
     RecordingMessages messages;
     std::vector<std::string> owners;
     std::vector<std::string> calls;
@@ -147,7 +146,7 @@ TEST_F(HolidaysDialog, AddThenCancelChangesNothing) {
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_EQ(tables.gExList.ExCnt, 0);
     EXPECT_EQ(scheduledNames(), scheduleBefore);
-    EXPECT_EQ(fileBytes(tables.BellFilePath), fileBefore);
+    EXPECT_EQ(fileBytes(book.path()), fileBefore);
     EXPECT_TRUE(calls.empty());
 }
 
@@ -164,12 +163,12 @@ TEST_F(HolidaysDialog, OkPutsTheListIntoForceAtOnce) {
     const auto after = scheduledNames();
     EXPECT_EQ(after, std::vector<std::string>(after.size(), "Home bell"));
     EXPECT_FALSE(after.empty());
-    EXPECT_NE(fileBytes(tables.BellFilePath), fileBefore);
+    EXPECT_NE(fileBytes(book.path()), fileBefore);
     BellTables reread;
-    ASSERT_EQ(ReadBellFile(tables.BellFilePath, reread, messages), 0);
+    ASSERT_EQ(ReadBellFile(book.path(), reread, messages), 0);
     ASSERT_EQ(reread.gExList.ExCnt, 1);
     EXPECT_EQ(reread.gExList.ExEntry.at(1).ExName, "Lunch");
-    EXPECT_EQ(calls, (std::vector<std::string>{"LoadEvents", "LoadList"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"bells changed"}));
     EXPECT_TRUE(messages.warnings.empty());
 }
 
@@ -181,14 +180,13 @@ TEST_F(HolidaysDialog, TheMainWindowsCommandRunsTheDialogModally) {
         child<QPushButton>(dialog, "BitBtn1")->click();
     });
     ShowHolidaysDialog(
-        tables, clock,
+        book,
         [this](QWidget* w) {
             return std::make_unique<test::WindowRecordingMessages>(messages, owners, w);
         },
-        {[this] { calls.push_back("LoadEvents"); }, [this] { calls.push_back("LoadList"); }},
         nullptr);
     EXPECT_EQ(tables.gExList.ExCnt, 0);
-    EXPECT_EQ(calls, (std::vector<std::string>{"LoadEvents", "LoadList"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"bells changed"}));
 }
 
 TEST_F(HolidaysDialog, DeleteRenumbersAndKeepsEachName) {
@@ -242,7 +240,6 @@ TEST_F(HolidaysDialog, DoubleClickEditsTheLineInTheWorkingCopy) {
 
     EXPECT_EQ(seenCaption, "Edit Exception");
     EXPECT_EQ(lines(dialog.get()), (QStringList{"1: One", "2: Sundays"}));
-    EXPECT_EQ(tables.gExWork.ExEntry.at(2).ExName, "Sundays");
     EXPECT_EQ(tables.gExList.ExEntry.at(2).ExName, "");
 }
 
@@ -251,11 +248,11 @@ TEST_F(HolidaysDialog, OpensOverTheMainWindowAndTheWizardOverTheDialog) {
     mainWindow.setGeometry(100, 100, 700, 500);
     mainWindow.show();
     Tfrmgexcept dialog(
-        tables, clock,
+        book,
         [this](QWidget* w) {
             return std::make_unique<test::WindowRecordingMessages>(messages, owners, w);
         },
-        {}, &mainWindow);
+        &mainWindow);
     const QRect main = mainWindow.frameGeometry();
     EXPECT_EQ(dialog.pos(), QPoint(main.left() + main.width() / 2 - 202 + 10,
                                    main.top() + main.height() / 2 - 164));

@@ -1,11 +1,6 @@
-#include "core/bell_file.h"
 #include "editors/holidays_list_model.h"
 #include "exception_list_fixtures.h"
-#include "support/fake_clock.h"
-#include "support/recording_messages.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -14,9 +9,7 @@ namespace tintora {
 namespace {
 
 using test::exceptionListOf;
-using test::FakeClock;
 using test::namedException;
-using test::RecordingMessages;
 
 ExList fiveEntries() {
     return exceptionListOf(
@@ -27,19 +20,19 @@ ExList fiveEntries() {
 
 TEST(HolidaysListModel, EmptyListDisablesEditAndDelete) {
     BellTables tables;
-    HolidaysListModel model(tables);
+    HolidaysListModel model(tables.gExList);
     EXPECT_TRUE(model.lines().empty());
     EXPECT_EQ(model.selectedRow(), -1);
     EXPECT_FALSE(model.editEnabled());
     EXPECT_FALSE(model.deleteEnabled());
     EXPECT_FALSE(model.beginEdit());
-    EXPECT_EQ(tables.gExWork.ExEntry.size(), 1u);
+    EXPECT_EQ(model.work().ExEntry.size(), 1u);
 }
 
 TEST(HolidaysListModel, WorksOnACopyAndShowsKindNamesForEmptyNames) {
     BellTables tables;
     tables.gExList = fiveEntries();
-    HolidaysListModel model(tables);
+    HolidaysListModel model(tables.gExList);
     EXPECT_EQ(model.lines(),
               (std::vector<std::string>{"1: One", "2: Two", "3: Three", "4: Weekly", "5: Five"}));
     EXPECT_EQ(model.selectedRow(), 0);
@@ -55,7 +48,7 @@ TEST(HolidaysListModel, WorksOnACopyAndShowsKindNamesForEmptyNames) {
 TEST(HolidaysListModel, SelectionFeedsTheWizardHandOver) {
     BellTables tables;
     tables.gExList = fiveEntries();
-    HolidaysListModel model(tables);
+    HolidaysListModel model(tables.gExList);
     model.selectRow(3);
     EXPECT_EQ(model.CurException, 4);
     ASSERT_TRUE(model.beginEdit());
@@ -71,10 +64,10 @@ TEST(HolidaysListModel, SelectionFeedsTheWizardHandOver) {
 TEST(HolidaysListModel, DeleteRenumbersAndKeepsNames) {
     BellTables tables;
     tables.gExList = fiveEntries();
-    HolidaysListModel model(tables);
+    HolidaysListModel model(tables.gExList);
     model.selectRow(1);
     model.deleteSelected();
-    EXPECT_EQ(tables.gExWork.ExCnt, 4);
+    EXPECT_EQ(model.work().ExCnt, 4);
     EXPECT_EQ(model.lines(),
               (std::vector<std::string>{"1: One", "2: Three", "3: Weekly", "4: Five"}));
     EXPECT_EQ(model.selectedRow(), 0);
@@ -85,9 +78,9 @@ TEST(HolidaysListModel, DeleteRenumbersAndKeepsNames) {
 TEST(HolidaysListModel, DeletingTheOnlyEntryDisablesEditAndDelete) {
     BellTables tables;
     tables.gExList = exceptionListOf({namedException(ExTypes::xDaily, "Lunch")});
-    HolidaysListModel model(tables);
+    HolidaysListModel model(tables.gExList);
     model.deleteSelected();
-    EXPECT_EQ(tables.gExWork.ExCnt, 0);
+    EXPECT_EQ(model.work().ExCnt, 0);
     EXPECT_TRUE(model.lines().empty());
     EXPECT_FALSE(model.editEnabled());
     EXPECT_FALSE(model.deleteEnabled());

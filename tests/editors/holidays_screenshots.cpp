@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
     tables.gExList.ExCnt = 3;
     bool ok = true;
     {
-        Tfrmgexcept dialog(tables, clock, messagesFor, {}, nullptr);
+        BellBook book{tables, (folder + QStringLiteral("/tnfile.ini")).toStdString(), clock};
+        Tfrmgexcept dialog(book, messagesFor, nullptr);
         ok = save(&dialog, folder, "holidays-dialog.png") && ok;
     }
 

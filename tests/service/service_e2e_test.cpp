@@ -146,7 +146,7 @@ protected:
     }
 
     AudioSandbox audio;
-    TempDir dir;
+    TempFolder dir;
     SoundFiles sounds;
     std::vector<std::unique_ptr<QProcess>> processes;
 };
@@ -204,7 +204,7 @@ TEST_F(ServiceTest, SettingsChangedWhileItRunsChooseTheSoundCardOfTheNextBell) {
     office.start();
     ASSERT_TRUE(waitForLog(Playing + bell.mu.wavfile));
     QTest::qWait(1500);
-    EXPECT_GT(bellA.finish().audibleSeconds(), 0.3);
+    EXPECT_GT(bellA.finish().audibleSeconds(), 0.3) << logText();
     EXPECT_TRUE(office.finish().silent());
 }
 

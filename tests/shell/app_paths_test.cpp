@@ -42,7 +42,7 @@ TEST(AppPaths, ProgramFolderChoice) {
 }
 
 TEST(AppPaths, ConfigFoldersFromTheEnvironment) {
-    test::TempDir dir;
+    test::TempFolder dir;
     {
         test::ScopedXdg xdg(dir);
         EXPECT_EQ(userRegistryPath(), xdg.config + "/Tintora/registry.reg");

@@ -9,7 +9,7 @@ namespace {
 using test::exists;
 using test::readFile;
 using test::ScopedXdg;
-using test::TempDir;
+using test::TempFolder;
 using test::writeFile;
 
 const std::string Exe = "/opt/My Bells/tintora";
@@ -17,7 +17,7 @@ const std::string Written = "[Desktop Entry]\nType=Application\nName=Tintora\n"
                             "Exec=\"/opt/My Bells/tintora\" startup\nTerminal=false\n";
 
 TEST(Autostart, EntryPaths) {
-    TempDir dir;
+    TempFolder dir;
     ScopedXdg xdg(dir);
     const AutostartPaths paths = currentAutostartPaths();
     EXPECT_EQ(paths.userEntry, xdg.config + "/autostart/Tintora.desktop");
@@ -65,7 +65,7 @@ TEST(Autostart, RegistrationCases) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
+        TempFolder dir;
         ScopedXdg xdg(dir);
         const AutostartPaths paths = currentAutostartPaths();
         if (c.userBefore) {
@@ -81,7 +81,7 @@ TEST(Autostart, RegistrationCases) {
 }
 
 TEST(Autostart, MachineWideLeftoverIsRemovedOrQuietlyIgnored) {
-    TempDir dir;
+    TempFolder dir;
     ScopedXdg xdg(dir);
     const AutostartPaths paths = currentAutostartPaths();
     writeFile(paths.machineEntry, Written);
@@ -97,7 +97,7 @@ TEST(Autostart, MachineWideLeftoverIsRemovedOrQuietlyIgnored) {
 }
 
 TEST(Autostart, UnwritableEntryIsReportedNotThrown) {
-    TempDir dir;
+    TempFolder dir;
     ScopedXdg xdg(dir);
     writeFile(xdg.config + "/autostart", "a file where the folder should be");
     const std::string error = RegisterAutoStart(currentAutostartPaths(), Exe, true);
@@ -106,7 +106,7 @@ TEST(Autostart, UnwritableEntryIsReportedNotThrown) {
 }
 
 TEST(Autostart, ReadsTheExecValue) {
-    TempDir dir;
+    TempFolder dir;
     EXPECT_EQ(readAutostartExec(dir / "missing.desktop"), "");
     writeFile(dir / "a.desktop", "[Desktop Entry]\r\nName=T\r\nExec=  /x startup\r\n");
     EXPECT_EQ(readAutostartExec(dir / "a.desktop"), "/x startup");

@@ -10,28 +10,37 @@
 namespace tintora::test {
 namespace {
 
-class RecordingTriggerView final : public TriggerView {
+// Records what reaches the ringer and what the trigger shows its listeners.
+class RecordingRinger final : public BellRinger, public TriggerListener, public LogSink {
 public:
-    bool bellActive() const override { return active; }
-    void showStatus(const std::string& text) override { status.push_back(text); }
-    void handOver(std::int32_t bellNumber) override {
-        handedOver.push_back(bellNumber);
-        if (bellNumber == failingBell) {
+    void prepare(const RingingBell& bell, TDateTime moment) override {
+        prepared.push_back(bell.number);
+        preparedMoments.push_back(moment);
+    }
+    void ring(const RingingBell& bell) override {
+        rung.push_back(bell.number);
+        rungFiles.push_back(bell.sound.wavfile);
+        if (bell.number == failingBell) {
             throw std::runtime_error("device busy");
         }
     }
-    void handOverFailed(std::int32_t bellNumber, const std::string& reason) override {
-        failures.push_back(std::to_string(bellNumber) + ": " + reason);
-    }
+    void stop() override {}
+    bool bellActive() const override { return active; }
+    void addListener(RingerListener&) override {}
+    void removeListener(RingerListener&) override {}
+
+    void statusLineChanged(const std::string& text) override { status.push_back(text); }
     void scheduleRebuilt() override { ++rebuilds; }
-    void prepare(std::int32_t bellNumber) override { prepared.push_back(bellNumber); }
+    void WriteLog(const std::string& text) override { log.push_back(text); }
 
     bool active = false;
     int failingBell = 0;
     std::vector<std::string> status;
-    std::vector<std::int32_t> handedOver;
-    std::vector<std::string> failures;
+    std::vector<std::int32_t> rung;
+    std::vector<std::string> rungFiles;
+    std::vector<std::string> log;
     std::vector<std::int32_t> prepared;
+    std::vector<TDateTime> preparedMoments;
     int rebuilds = 0;
 };
 
@@ -47,8 +56,9 @@ protected:
     FakeClock clock;
     ScheduleClock scheduleClock{clock};
     BellTables tables;
-    RecordingTriggerView view;
-    BellTrigger trigger{tables, clock, scheduleClock, view, true};
+    RecordingRinger view;
+    BellTrigger trigger{tables, clock, scheduleClock, view, view, true};
+    BellTriggerTest() { trigger.addListener(view); }
 };
 
 TEST_F(BellTriggerTest, FiresAtTheMomentNeverBefore) {
@@ -58,17 +68,17 @@ TEST_F(BellTriggerTest, FiresAtTheMomentNeverBefore) {
 
     clock.set(fromMillis(toMillis(eight) - 1));
     trigger.tick();
-    EXPECT_TRUE(view.handedOver.empty());
+    EXPECT_TRUE(view.rung.empty());
     EXPECT_EQ(*trigger.millisUntilFirstDue(), 1);
 
     clock.set(eight);
     trigger.tick();
-    EXPECT_EQ(view.handedOver, std::vector<std::int32_t>{1});
+    EXPECT_EQ(view.rung, std::vector<std::int32_t>{1});
     EXPECT_EQ(view.rebuilds, 1);
     // Fired on its exact millisecond: the rebuild starts after it, so it does not come back.
     EXPECT_EQ(iso(firstEntry()), "2025-01-16 08:00:00");
     trigger.tick();
-    EXPECT_EQ(view.handedOver.size(), 1u);
+    EXPECT_EQ(view.rung.size(), 1u);
 }
 
 TEST_F(BellTriggerTest, EveryScheduleBuildAfterAFiringStartsAfterTheFiredMoment) {
@@ -84,12 +94,16 @@ TEST_F(BellTriggerTest, EveryScheduleBuildAfterAFiringStartsAfterTheFiredMoment)
 
 TEST_F(BellTriggerTest, EqualMomentsFireInBellOrderInOneTick) {
     setNow(at(2025, 1, 15, 7));
-    setBells({daily(1, encodeDate(2025, 1, 1), encodeTime(9, 0, 0)),
-              daily(1, encodeDate(2025, 1, 1), encodeTime(8, 0, 0)),
-              daily(1, encodeDate(2025, 1, 1), encodeTime(8, 0, 0))});
+    AlRec second = daily(1, encodeDate(2025, 1, 1), encodeTime(8, 0, 0));
+    second.mu.wavfile = "/sounds/second.wav";
+    AlRec third = second;
+    third.mu.wavfile = "/sounds/third.mp3";
+    setBells({daily(1, encodeDate(2025, 1, 1), encodeTime(9, 0, 0)), second, third});
     setNow(at(2025, 1, 15, 8), 400);
     trigger.tick();
-    EXPECT_EQ(view.handedOver, (std::vector<std::int32_t>{2, 3}));
+    EXPECT_EQ(view.rung, (std::vector<std::int32_t>{2, 3}));
+    EXPECT_EQ(view.rungFiles,
+              (std::vector<std::string>{"/sounds/second.wav", "/sounds/third.mp3"}));
     EXPECT_EQ(iso(firstEntry()), "2025-01-15 09:00:00");
 }
 
@@ -105,10 +119,10 @@ TEST_F(BellTriggerTest, AtMostSixOverdueEntriesFireAndTheRestAreDropped) {
     setBells(seven);
     setNow(at(2025, 1, 15, 9)); // back from stand-by
     trigger.tick();
-    EXPECT_EQ(view.handedOver, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(view.rung, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(iso(firstEntry()), "2025-01-16 08:00:00");
     trigger.tick();
-    EXPECT_EQ(view.handedOver.size(), 6u);
+    EXPECT_EQ(view.rung.size(), 6u);
 }
 
 TEST_F(BellTriggerTest, AFailingHandOverDoesNotStopTheOthers) {
@@ -118,8 +132,8 @@ TEST_F(BellTriggerTest, AFailingHandOverDoesNotStopTheOthers) {
     view.failingBell = 1;
     setNow(at(2025, 1, 15, 8));
     trigger.tick();
-    EXPECT_EQ(view.handedOver, (std::vector<std::int32_t>{1, 2}));
-    EXPECT_EQ(view.failures, std::vector<std::string>{"1: device busy"});
+    EXPECT_EQ(view.rung, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(view.log, std::vector<std::string>{"Error playing sound: device busy"});
     EXPECT_EQ(view.rebuilds, 1);
 }
 
@@ -165,6 +179,7 @@ TEST_F(BellTriggerTest, TheNextSoundIsPreparedOnceAFewSecondsAhead) {
     trigger.tick();
     trigger.tick();
     EXPECT_EQ(view.prepared, std::vector<std::int32_t>{1});
+    EXPECT_EQ(view.preparedMoments, std::vector<TDateTime>{firstEntry()});
     setNow(at(2025, 1, 15, 8));
     trigger.tick(); // fires bell 1; bell 2 is 4 s ahead
     EXPECT_EQ(view.prepared, (std::vector<std::int32_t>{1, 2}));

@@ -1,4 +1,5 @@
 #include "shell/bundled_sounds.h"
+#include "support/temp_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,8 +14,7 @@ namespace fs = std::filesystem;
 class BundledSounds : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tintora-sounds-XXXXXX";
-        root = mkdtemp(pattern);
+        root = folder.path();
         bundled = root / "share" / "tintora" / "sounds";
         fs::create_directories(bundled);
         write(bundled / "chime.wav", "RIFF chime");
@@ -23,7 +23,6 @@ protected:
         appDir = root / "appdir";
         fs::create_directories(appDir);
     }
-    void TearDown() override { fs::remove_all(root); }
 
     static void write(const fs::path& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
@@ -33,6 +32,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
+    test::TempFolder folder;
     fs::path root;
     fs::path bundled;
     fs::path appDir;

@@ -14,7 +14,7 @@
 namespace tintora {
 namespace {
 
-using test::TempDir;
+using test::TempFolder;
 using test::writeFile;
 
 struct Change {
@@ -34,7 +34,7 @@ TEST(FileWatcherTest, EveryKindOfChangeIsReportedOnceWithinASecond) {
         {"removed", [](const std::string& path) { std::filesystem::remove(path); }},
     };
     for (const Change& change : changes) {
-        TempDir dir;
+        TempFolder dir;
         const std::string path = dir / "tnfile.ini";
         writeFile(path, "version A");
         // The recheck is slow here, so the watch alone must catch each change.
@@ -53,7 +53,7 @@ TEST(FileWatcherTest, EveryKindOfChangeIsReportedOnceWithinASecond) {
 }
 
 TEST(FileWatcherTest, TheRecheckFindsAChangeTheWatchCannotSee) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir / "tnfile.ini";
     // No file and no folder yet: nothing can be watched.
     FileWatcher watcher(dir / "later/tnfile.ini", 200);
@@ -63,7 +63,7 @@ TEST(FileWatcherTest, TheRecheckFindsAChangeTheWatchCannotSee) {
 }
 
 TEST(FileWatcherTest, AnAcceptedOwnWriteIsNotReportedButTheNextForeignOneIs) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir / "tnfile.ini";
     writeFile(path, "version A");
     FileWatcher watcher(path, 200);

@@ -9,7 +9,7 @@
 namespace tintora {
 namespace {
 
-using test::TempDir;
+using test::TempFolder;
 using test::writeFile;
 
 TDateTime at(int d, int h, int mi = 0, int s = 0) {
@@ -17,7 +17,7 @@ TDateTime at(int d, int h, int mi = 0, int s = 0) {
 }
 
 // One log file named after `created`, holding the given entries.
-void logFile(const TempDir& dir, TDateTime created,
+void logFile(const TempFolder& dir, TDateTime created,
              const std::vector<std::pair<TDateTime, std::string>>& lines) {
     std::string text = "\xEF\xBB\xBF";
     for (const auto& [moment, line] : lines) {
@@ -30,7 +30,7 @@ const std::string Playing = "Playing scheduled event - Sound File: ";
 const std::string Start = "----------------------Starting New Instance----------------------";
 
 TEST(LogReviewTest, TheLastBellItsFailureAndTheProblemsOfTheLastDay) {
-    TempDir dir;
+    TempFolder dir;
     logFile(dir, at(10, 7),
             {{at(10, 7, 0, 1), Playing + "/old.wav"},
              {at(10, 7, 0, 2), "Error updating system time: too old"}});
@@ -63,7 +63,7 @@ TEST(LogReviewTest, TheLastBellItsFailureAndTheProblemsOfTheLastDay) {
 }
 
 TEST(LogReviewTest, ABellFollowedByANewRunCountsAsSoundedAndOldFilesAreSearchedForIt) {
-    TempDir dir;
+    TempFolder dir;
     logFile(dir, at(3, 7),
             {{at(3, 8), Playing + "/bells/a.wav"},
              {at(3, 8, 0, 5), Start},

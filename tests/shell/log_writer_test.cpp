@@ -11,7 +11,7 @@ namespace {
 using test::exists;
 using test::FakeClock;
 using test::readFile;
-using test::TempDir;
+using test::TempFolder;
 using test::writeFile;
 
 const std::string Bom = "\xEF\xBB\xBF";
@@ -61,14 +61,13 @@ TEST(LogNames, FileNamesAndWhatCountsAsALogFile) {
 }
 
 TEST(LogWriter, FirstStartCreatesTheFolderAndAFileWithBom) {
-    TempDir dir;
+    TempFolder dir;
     FakeClock clock;
     setBoth(clock, at(2026, 12, 12, 23, 14, 5, 7));
     const std::string folder = logFolder(dir.path() + "/");
     EXPECT_EQ(folder, dir / "logs");
     {
         LogWriter log(folder, clock);
-        log.LogEnabled = true;
         log.StartLogging();
         log.LogVersion();
         log.WriteLog("Playing scheduled event - Sound File: /s/b\xC3\xA9ll.wav");
@@ -85,27 +84,12 @@ TEST(LogWriter, FirstStartCreatesTheFolderAndAFileWithBom) {
     EXPECT_EQ(listLogFiles(folder).size(), 1u);
 }
 
-TEST(LogWriter, WriteLogHonoursLogEnabledButStartLinesDoNot) {
-    TempDir dir;
-    FakeClock clock;
-    setBoth(clock, at(2026, 12, 12, 10, 0, 0));
-    LogWriter log(dir.path(), clock);
-    log.StartLogging();
-    log.WriteLog("dropped");
-    log.StopLogging();
-    const std::string text = readFile(dir / "log-2026-12-12-10-00-00.txt");
-    EXPECT_NE(text.find(StartLine), std::string::npos);
-    EXPECT_EQ(text.find("dropped"), std::string::npos);
-    EXPECT_EQ(text.find("Exiting"), std::string::npos);
-}
-
 TEST(LogWriter, RestartAppendsOnTheSameUtcDayAndRotatesOnTheNext) {
-    TempDir dir;
+    TempFolder dir;
     FakeClock clock;
     const auto run = [&](TDateTime utc, const std::string& text) {
         setBoth(clock, utc);
         LogWriter log(dir.path(), clock);
-        log.LogEnabled = true;
         log.StartLogging();
         log.WriteLog(text);
         return log.currentFile();
@@ -128,11 +112,10 @@ TEST(LogWriter, RestartAppendsOnTheSameUtcDayAndRotatesOnTheNext) {
 }
 
 TEST(LogWriter, FirstLineAfterMidnightUtcStartsANewFile) {
-    TempDir dir;
+    TempFolder dir;
     FakeClock clock;
     setBoth(clock, at(2026, 12, 12, 23, 59, 59, 999));
     LogWriter log(dir.path(), clock);
-    log.LogEnabled = true;
     log.StartLogging();
     log.WriteLog("before");
     setBoth(clock, at(2026, 12, 13, 0, 0, 0, 1));
@@ -144,12 +127,11 @@ TEST(LogWriter, FirstLineAfterMidnightUtcStartsANewFile) {
 }
 
 TEST(LogWriter, SizeLimitStartsNewFilesAndDropsOverlongLines) {
-    TempDir dir;
+    TempFolder dir;
     FakeClock clock;
     setBoth(clock, at(2026, 12, 12, 8, 0, 0));
     // Each entry of 10 characters is 47 bytes; with the mark, three fill 144 of 150.
     LogWriter log(dir.path(), clock, 150);
-    log.LogEnabled = true;
     for (const char* text : {"0123456789", "1123456789", "2123456789", "3123456789"}) {
         log.WriteLog(text);
     }
@@ -170,11 +152,10 @@ TEST(LogWriter, SizeLimitStartsNewFilesAndDropsOverlongLines) {
 }
 
 TEST(LogWriter, TenMegabyteLimitByDefault) {
-    TempDir dir;
+    TempFolder dir;
     FakeClock clock;
     setBoth(clock, at(2026, 12, 12, 8, 0, 0));
     LogWriter log(dir.path(), clock);
-    log.LogEnabled = true;
     const std::size_t overhead = 37; // "[...] Message: " and CR LF
     log.WriteLog(std::string(LogWriter::DefaultMaxSize - 3 - overhead - 10, 'a'));
     log.WriteLog("0123456789"); // one entry too many for the file
@@ -187,7 +168,7 @@ TEST(LogWriter, TenMegabyteLimitByDefault) {
 }
 
 TEST(LogWriter, KeepsTwentyRealLogFilesAndNothingElseIsTouched) {
-    TempDir dir;
+    TempFolder dir;
     const std::string folder = dir.path();
     std::vector<std::string> old;
     for (int day = 1; day <= 25; ++day) {
@@ -206,7 +187,6 @@ TEST(LogWriter, KeepsTwentyRealLogFilesAndNothingElseIsTouched) {
     FakeClock clock;
     setBoth(clock, at(2026, 11, 25, 18, 0, 0)); // same day as the newest file
     LogWriter log(folder, clock);
-    log.LogEnabled = true;
     log.StartLogging();
     EXPECT_EQ(log.currentFile(), dir / old.back());
     auto names = listLogFiles(folder);
@@ -227,12 +207,11 @@ TEST(LogWriter, KeepsTwentyRealLogFilesAndNothingElseIsTouched) {
 }
 
 TEST(LogWriter, UnwritableFolderLosesEntriesSilently) {
-    TempDir dir;
+    TempFolder dir;
     writeFile(dir / "logs", "a file where the folder should be");
     FakeClock clock;
     setBoth(clock, at(2026, 12, 12, 8, 0, 0));
     LogWriter log(dir / "logs", clock);
-    log.LogEnabled = true;
     log.StartLogging();
     log.LogVersion();
     log.WriteLog("lost");
@@ -242,11 +221,10 @@ TEST(LogWriter, UnwritableFolderLosesEntriesSilently) {
 }
 
 TEST(LogWriter, FullDiskLosesEntriesWithoutLeavingFiles) {
-    TempDir dir;
+    TempFolder dir;
     FakeClock clock;
     setBoth(clock, at(2026, 12, 12, 8, 0, 0));
     LogWriter log(dir.path(), clock);
-    log.LogEnabled = true;
     {
         test::ScopedFullDisk full;
         log.StartLogging();
@@ -259,7 +237,7 @@ TEST(LogWriter, FullDiskLosesEntriesWithoutLeavingFiles) {
 }
 
 TEST(EventLog, OpenedForAppendingOrWarnedAbout) {
-    TempDir dir;
+    TempFolder dir;
     test::RecordingMessages messages;
     EventLogFile created;
     OpenEventLog(created, dir.path() + "/", messages);

@@ -7,7 +7,7 @@
 #include "shell/editor_launcher.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
-#include "sound/qt_audio_backend.h"
+#include "sound/system_sound.h"
 #include "support/fake_clock.h"
 #include "support/recording_messages.h"
 
@@ -41,15 +41,11 @@ public:
 // Stands in for the editor dialogs: records what the main window handed over.
 class RecordingEditors final : public EditorLauncher {
 public:
-    bool bellWizardAvailable() const override { return available; }
-    bool holidaysAvailable() const override { return available; }
-    void openBellWizard(EditorHost& host) override {
-        calls.push_back("wizard " + std::to_string(host.tables.CurAlarm) +
-                        (host.tables.NewAlarm ? " new" : "") +
-                        (host.tables.DupAlarm ? " dup" : ""));
+    void openBellWizard(EditorHost&, const BellEdit& edit) override {
+        calls.push_back("wizard " + std::to_string(edit.CurAlarm) + (edit.NewAlarm ? " new" : "") +
+                        (edit.DupAlarm ? " dup" : ""));
     }
     void openHolidays(EditorHost&) override { calls.push_back("holidays"); }
-    bool available = true;
     std::vector<std::string> calls;
 };
 
@@ -112,7 +108,7 @@ protected:
         inputs.locale = locale;
         std::filesystem::create_directories(appDir());
         program = std::make_unique<Program>(
-            inputs, MainWindowServices{clock, *audio, opener, editors, setter, &messages});
+            inputs, MainWindowServices{clock, createPlayer, opener, editors, setter, &messages});
         return program->mainWindow();
     }
 
@@ -135,14 +131,16 @@ protected:
     }
     bool enabled(const char* action) { return find<QAction>(action)->isEnabled(); }
 
-    TempDir dir;
+    TempFolder dir;
     FakeClock clock{at(2025, 1, 15, 7)};
     UserLocaleFormats locale;
     RecordingMessages messages;
     RecordingOpener opener;
     RecordingEditors editors;
     RecordingClockSetter setter;
-    std::unique_ptr<sound::AudioBackend> audio = sound::createQtAudioBackend();
+    // How the window makes its player; a test may set another before start().
+    std::function<std::unique_ptr<sound::BellPlayer>(LogSink&)> createPlayer =
+        sound::createSystemBellPlayer;
     std::unique_ptr<Program> program;
 };
 

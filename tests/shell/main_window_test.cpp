@@ -71,6 +71,17 @@ TEST_F(BellsTest, UntickingABellStoresItAndDropsItFromTheSchedule) {
     EXPECT_TRUE(stored.Alarms[2].enabled);
 }
 
+TEST_F(BellsTest, ABellFileThatCannotBeWrittenUndoesTheTickAndSaysWhy) {
+    // A folder in the file's place: the replacing rename fails, whoever runs the test.
+    std::filesystem::remove(bellFile());
+    std::filesystem::create_directory(bellFile());
+    find<QTableWidget>("grAlarms")->item(0, 0)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(messages.warnings,
+              std::vector<std::string>{"Warning: Unable to open tnconfig.ini:Is a directory"});
+    EXPECT_EQ(find<QTableWidget>("grAlarms")->item(0, 0)->checkState(), Qt::Checked);
+    EXPECT_EQ(cell("grEvents", 0, 2), "Morning");
+}
+
 TEST_F(BellsTest, DeleteAsksFirstAndRemovesTheSelectedBell) {
     selectRow(1);
     messages.confirmAnswer = false;
@@ -128,21 +139,6 @@ TEST_F(BellsTest, NavigationSwitchesPagesAndToolbarButtons) {
     for (const char* action : toolbar) {
         EXPECT_TRUE(enabled(action)) << action;
     }
-}
-
-TEST_F(MainWindowTest, WithoutEditorDialogsTheirCommandsStayDisabled) {
-    editors.available = false;
-    writeBells({daily(1, encodeDate(2025, 1, 1), encodeTime(8, 0, 0))});
-    TfrmMain& window = start();
-    for (const char* action :
-         {"btnAddBell", "btnEditBell", "EditBell2", "DuplicateBell1", "HolidaysExceptions1"}) {
-        EXPECT_FALSE(enabled(action)) << action;
-    }
-    for (const char* action : {"btnDeleteBell", "btnTestBell", "TestBell2", "DeleteBell2"}) {
-        EXPECT_TRUE(enabled(action)) << action;
-    }
-    window.EditBellClick();
-    EXPECT_TRUE(editors.calls.empty());
 }
 
 TEST_F(MainWindowTest, WithoutBellsDoubleAndRightClickDoNothing) {

@@ -96,7 +96,7 @@ protected:
 
     AudioSandbox audio;
     GuiSandbox display;
-    TempDir dir;
+    TempFolder dir;
     std::vector<std::unique_ptr<QProcess>> processes;
 };
 

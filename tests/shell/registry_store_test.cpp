@@ -8,13 +8,13 @@ namespace {
 
 using test::exists;
 using test::readFile;
-using test::TempDir;
+using test::TempFolder;
 using test::writeFile;
 
 const std::string Header = "Windows Registry Editor Version 5.00\n";
 
 TEST(RegistryStore, SavesTypedValuesInRegSyntaxAndReadsThemBack) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir / "Tintora/registry.reg";
     RegistryStore store(path, "HKEY_CURRENT_USER", true);
     const std::string odd = "a \"quoted\" C:\\path\nline two\t\xC3\xA9";
@@ -107,7 +107,7 @@ TEST(RegistryStore, DeletesValues) {
 TEST(RegistryStore, ReadsFilesWrittenElsewhere) {
     // CR LF ends, a byte order mark, comments, the older header, a continued hex list and the
     // default value all occur in hand-made or exported files.
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir / "registry.reg";
     writeFile(path, "\xEF\xBB\xBFREGEDIT4\r\n\r\n; exported\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\"
                     "Tintora]\r\n\"autotime\"=hex:01,02,03,\\\r\n  04,05\r\n@=\"default\"\r\n"
@@ -122,7 +122,7 @@ TEST(RegistryStore, ReadsFilesWrittenElsewhere) {
 }
 
 TEST(RegistryStore, MissingFileIsAnEmptyStoreWithoutComplaint) {
-    TempDir dir;
+    TempFolder dir;
     RegistryStore store(dir / "none/registry.reg", "HKEY_CURRENT_USER", true);
     store.load();
     EXPECT_EQ(store.problem(), "");
@@ -150,7 +150,7 @@ TEST(RegistryStore, DamagedFileIsSetAsideOnceAndNeverDeleted) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
+        TempFolder dir;
         const std::string path = dir / "registry.reg";
         writeFile(path + ".bad", "an earlier damaged file");
         writeFile(path, c.text);
@@ -173,7 +173,7 @@ TEST(RegistryStore, DamagedFileIsSetAsideOnceAndNeverDeleted) {
 }
 
 TEST(RegistryStore, DamagedMachineFileIsReportedButLeftInPlace) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir / "registry.reg";
     writeFile(path, "garbage");
     RegistryStore machine(path, "HKEY_LOCAL_MACHINE", false);
@@ -184,7 +184,7 @@ TEST(RegistryStore, DamagedMachineFileIsReportedButLeftInPlace) {
 }
 
 TEST(RegistryStore, UnreadableFileIsNeverOverwritten) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir / "registry.reg";
     std::filesystem::create_directories(path); // a folder where the file should be
     writeFile(path + "/keep", "x");
@@ -201,7 +201,7 @@ TEST(RegistryStore, UnreadableFileIsNeverOverwritten) {
 TEST(RegistryStore, FailedSaveLeavesNoTemporaryFileAndSaysWhy) {
     // Running as root, permissions do not make a write fail; a folder in the file's place
     // makes the final rename fail after the temporary file is written.
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir / "registry.reg";
     writeFile(path + "/keep", "x");
     RegistryStore store(path, "HKEY_CURRENT_USER", true);
@@ -222,7 +222,7 @@ TEST(RegistryStore, FailedSaveLeavesNoTemporaryFileAndSaysWhy) {
 }
 
 TEST(RegistryStore, WriteFailureKeepsTheOldFile) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir / "registry.reg";
     RegistryStore store(path, "HKEY_CURRENT_USER", true);
     store.write("K", "a", RegValue::ofDword(1));

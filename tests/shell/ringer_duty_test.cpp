@@ -3,6 +3,7 @@
 // rung once, by one of them, and late by less than two seconds.
 #include "core/bell_trigger.h"
 #include "core/schedule_test_support.h"
+#include "shell/guarded_ringer.h"
 #include "shell/ringer_duty.h"
 #include "shell_fixture.h"
 #include "support/fake_clock.h"
@@ -14,52 +15,61 @@
 namespace tintora::test {
 namespace {
 
-// One process: its tables, trigger and duty. A hand-over rings when the duty claims it.
-class Ringer final : private TriggerView {
+// The player of one process: notes who rang which moment, and how late.
+class NotingPlayer final : public BellRinger {
+public:
+    NotingPlayer(std::string name, const Clock& clock,
+                 std::map<std::int64_t, std::vector<std::string>>& rung)
+        : name_(std::move(name))
+        , clock_(clock)
+        , rung_(rung) {}
+    void prepare(const RingingBell&, TDateTime) override {}
+    void ring(const RingingBell& bell) override {
+        rung_[toMillis(bell.moment)].push_back(
+            name_ + "@" + std::to_string(toMillis(clock_.now()) - toMillis(bell.moment)));
+    }
+    void stop() override {}
+    bool bellActive() const override { return false; }
+    void addListener(RingerListener&) override {}
+    void removeListener(RingerListener&) override {}
+
+private:
+    std::string name_;
+    const Clock& clock_;
+    std::map<std::int64_t, std::vector<std::string>>& rung_;
+};
+
+// One process: its tables, trigger, duty and player, the trigger ringing through the duty.
+class Ringer {
 public:
     Ringer(const std::string& bellFile, RingerRole role, const BellTables& bells,
            const Clock& clock, std::map<std::int64_t, std::vector<std::string>>& rung)
-        : name_(ringerRoleName(role))
-        , tables_(bells)
-        , clock_(clock)
+        : tables_(bells)
         , scheduleClock_(clock)
+        , player_(ringerRoleName(role), clock, rung)
         , duty_(bellFile, role, role == RingerRole::Service ? 1 : 2, tables_, clock, scheduleClock_)
-        , trigger_(tables_, clock, scheduleClock_, *this, true)
-        , rung_(rung) {
+        , guarded_(player_, duty_)
+        , trigger_(tables_, clock, scheduleClock_, guarded_, log_, true) {
         BuildSchedule(tables_, scheduleClock_);
         duty_.start();
     }
 
     void check() {
         duty_.beforeCheck();
-        handedOver_ = 0;
         trigger_.tick();
     }
     bool ringing() const { return duty_.ringing(); }
 
 private:
-    bool bellActive() const override { return false; }
-    void showStatus(const std::string&) override {}
-    void handOver(std::int32_t) override {
-        // The trigger hands the due entries over in schedule order, before it rebuilds.
-        const TDateTime moment = tables_.AlarmSched[static_cast<std::size_t>(++handedOver_)].altime;
-        if (duty_.claim(moment)) {
-            rung_[toMillis(moment)].push_back(
-                name_ + "@" + std::to_string(toMillis(clock_.now()) - toMillis(moment)));
-        }
-    }
-    void handOverFailed(std::int32_t, const std::string&) override {}
-    void scheduleRebuilt() override {}
-    void prepare(std::int32_t) override {}
-
-    std::string name_;
+    struct : LogSink {
+        void WriteLog(const std::string&) override {}
+    } log_;
     BellTables tables_;
-    const Clock& clock_;
     ScheduleClock scheduleClock_;
+    NotingPlayer player_;
     RingerDuty duty_;
+    GuardedRinger guarded_;
     BellTrigger trigger_;
-    std::map<std::int64_t, std::vector<std::string>>& rung_;
-    int handedOver_ = 0;
 };
 
 TEST(RingerDutyTest, EveryBellRingsOnceAcrossHandOversInBothDirections) {
@@ -78,7 +88,7 @@ TEST(RingerDutyTest, EveryBellRingsOnceAcrossHandOversInBothDirections) {
     for (const auto& c : cases) {
         SCOPED_TRACE("end " + std::to_string(c.endOffsetMs) + " ms, phases " +
                      std::to_string(c.servicePhaseMs) + "/" + std::to_string(c.windowPhaseMs));
-        TempDir dir;
+        TempFolder dir;
         const std::string bellFile = dir / "tnfile.ini";
         FakeClock clock(start);
         std::map<std::int64_t, std::vector<std::string>> rung;
@@ -126,7 +136,7 @@ TEST(RingerDutyTest, EveryBellRingsOnceAcrossHandOversInBothDirections) {
 }
 
 TEST(RingerDutyTest, AReloadJustAfterABellFellDueStillRingsIt) {
-    TempDir dir;
+    TempFolder dir;
     FakeClock clock(at(2025, 1, 15, 7, 59, 59));
     std::map<std::int64_t, std::vector<std::string>> rung;
     const BellTables bells = tablesWith({daily(1, encodeDate(2025, 1, 1), encodeTime(8, 0, 0))});

@@ -11,14 +11,14 @@
 namespace tintora {
 namespace {
 
-using test::TempDir;
+using test::TempFolder;
 
 TDateTime at(int h, int mi, int s, int ms = 0) {
     return encodeDate(2025, 1, 15) + encodeTime(h, mi, s, ms);
 }
 
 TEST(RingerLockTest, OneRingerAtATimeAndTheNextLearnsWhereTheFirstStopped) {
-    TempDir dir;
+    TempFolder dir;
     const std::string bells = dir / "tnfile.ini";
     RingerLock service(bells, RingerRole::Service, 100);
     RingerLock window(bells, RingerRole::Window, 200);
@@ -52,7 +52,7 @@ TEST(RingerLockTest, OneRingerAtATimeAndTheNextLearnsWhereTheFirstStopped) {
 }
 
 TEST(RingerLockTest, TheLockOfAKilledProcessIsFreeAndItsLastBellIsKnown) {
-    TempDir dir;
+    TempFolder dir;
     const std::string bells = dir / "tnfile.ini";
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -85,7 +85,7 @@ TEST(RingerLockTest, TheLockOfAKilledProcessIsFreeAndItsLastBellIsKnown) {
 }
 
 TEST(RingerLockTest, ALockFileThatCannotBeCreatedLeavesTheProcessRingingUnguarded) {
-    TempDir dir;
+    TempFolder dir;
     RingerLock ringer(dir / "missing-folder/tnfile.ini", RingerRole::Window, 1);
     EXPECT_TRUE(ringer.tryAcquire());
     EXPECT_TRUE(ringer.unguarded());

@@ -11,7 +11,7 @@ namespace {
 
 using test::readFile;
 using test::ScopedXdg;
-using test::TempDir;
+using test::TempFolder;
 using test::writeFile;
 
 const std::string Header = "Windows Registry Editor Version 5.00\n";
@@ -79,7 +79,7 @@ TEST(Settings, DefaultsAreTheDocumentedOnes) {
 }
 
 TEST(Settings, FirstStartWritesEveryValueInOrder) {
-    TempDir dir;
+    TempFolder dir;
     ScopedXdg xdg(dir);
     RegistryStore user(userRegistryPath(), "HKEY_CURRENT_USER", true);
     RegistryStore machine(machineRegistryPath(), "HKEY_LOCAL_MACHINE", false);
@@ -182,7 +182,7 @@ TEST(Settings, LoadGroupsStopSilentlyAtTheFirstBadValue) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
+        TempFolder dir;
         const std::string path = dir / "registry.reg";
         writeFile(path, c.file);
         RegistryStore user(path, "HKEY_CURRENT_USER", true);
@@ -210,7 +210,7 @@ TEST(Settings, MissingSoundValuesAreResetAndEverythingIsSaved) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
+        TempFolder dir;
         const std::string path = dir / "registry.reg";
         writeFile(path, Header + Product + FullGroup1 + c.sound + Main + FullMain);
         RegistryStore user(path, "HKEY_CURRENT_USER", true);
@@ -240,7 +240,7 @@ TEST(Settings, MissingSoundValuesAreResetAndEverythingIsSaved) {
 }
 
 TEST(Settings, LegacyImportReadsTheMachineFileAndSavesForTheUser) {
-    TempDir dir;
+    TempFolder dir;
     ScopedXdg xdg(dir);
     const std::string machineFile =
         replace(Header + Product + FullGroup1 + FullSound + Main + FullMain, "HKEY_CURRENT_USER",
@@ -272,7 +272,7 @@ TEST(Settings, LegacyImportReadsTheMachineFileAndSavesForTheUser) {
 }
 
 TEST(Settings, DamagedUserFileStartsFromDefaults) {
-    TempDir dir;
+    TempFolder dir;
     ScopedXdg xdg(dir);
     writeFile(userRegistryPath(), "\"AutoStart\"=dword:0\n");
     RegistryStore user(userRegistryPath(), "HKEY_CURRENT_USER", true);
@@ -287,43 +287,6 @@ TEST(Settings, DamagedUserFileStartsFromDefaults) {
     RegistryStore reread(userRegistryPath(), "HKEY_CURRENT_USER", true);
     reread.load();
     EXPECT_EQ(reread.readDword(ProductKey, "AutoStart"), 1u);
-}
-
-TEST(Settings, RegistryStringHelpers) {
-    TempDir dir;
-    const std::string path = dir / "registry.reg";
-    RegistryStore root(path, "HKEY_CURRENT_USER", true);
-    root.write("Run", "Number", RegValue::ofDword(4));
-    root.write("Run", "Tintora", RegValue::ofString("/opt/t startup"));
-
-    const struct {
-        const char* key;
-        const char* name;
-        const char* result; // starting from "before"
-    } reads[] = {
-        {"NoSuchKey", "Tintora", "before"},
-        {"run", "TINTORA", "/opt/t startup"},
-        {"Run", "Missing", ""},
-        {"Run", "Number", "before"},
-    };
-    for (const auto& r : reads) {
-        std::string value = "before";
-        ReadRegistryString(root, r.key, r.name, value);
-        EXPECT_EQ(value, r.result) << r.key << " " << r.name;
-    }
-
-    WriteRegistryValue(root, "New\\Key", "Tintora", "x startup");
-    DeleteRegistryValue(root, "Run", "Tintora");
-    RegistryStore reread(path, "HKEY_CURRENT_USER", true);
-    reread.load();
-    EXPECT_EQ(reread.readString("new\\key", "tintora"), "x startup");
-    EXPECT_FALSE(reread.valueExists("Run", "Tintora"));
-
-    RegistryStore machine(dir / "machine.reg", "HKEY_LOCAL_MACHINE", false);
-    EXPECT_THROW(WriteRegistryValue(machine, "Run", "Tintora", "x"), std::runtime_error);
-    EXPECT_THROW(DeleteRegistryValue(machine, "Run", "Tintora"), std::runtime_error);
-    RegistryStore unwritable(dir / "registry.reg/inner.reg", "HKEY_CURRENT_USER", true);
-    EXPECT_THROW(WriteRegistryValue(unwritable, "Run", "Tintora", "x"), std::runtime_error);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/temp_folder.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -10,31 +12,6 @@
 #include <sys/resource.h>
 
 namespace tintora::test {
-
-// A temporary folder, removed with everything in it when the test ends.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tintora-shell-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            throw std::runtime_error("cannot create a temporary folder");
-        }
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    std::string path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -78,7 +55,7 @@ private:
 // Points the XDG folders and the program folder into a temporary folder for one test.
 class ScopedXdg {
 public:
-    explicit ScopedXdg(const TempDir& dir)
+    explicit ScopedXdg(const TempFolder& dir)
         : config(dir / "config")
         , machine(dir / "etc-xdg")
         , appDir(dir / "app/") {

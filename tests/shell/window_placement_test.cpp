@@ -90,7 +90,7 @@ TEST(WindowPlacement, FromStoredValuesAndScreenSize) {
 }
 
 TEST(WindowPlacement, RecordedOnCloseAndExit) {
-    test::TempDir dir;
+    test::TempFolder dir;
     RegistryStore user(dir / "registry.reg", "HKEY_CURRENT_USER", true);
     Settings s;
     const auto reopen = [&] {

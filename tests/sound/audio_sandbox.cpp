@@ -22,6 +22,11 @@ std::string shellQuoted(const std::string& text) {
 
 AudioSandbox* currentSandbox = nullptr;
 
+std::string serverChoice(AudioSandbox::Server server) {
+    return std::string(" AUDIO_SANDBOX_SERVER=") +
+           (server == AudioSandbox::Server::PipeWire ? "pipewire" : "pulseaudio");
+}
+
 } // namespace
 
 AudioSandbox::~AudioSandbox() {
@@ -36,8 +41,9 @@ AudioSandbox* AudioSandbox::current() {
 }
 
 std::string AudioSandbox::run(const std::string& args, int* status) {
-    const std::string command = "AUDIO_SANDBOX_DIR=" + shellQuoted(folder_ + "/server") + " " +
-                                shellQuoted(TINTORA_AUDIO_SANDBOX) + " " + args + " 2>&1";
+    const std::string command = "AUDIO_SANDBOX_DIR=" + shellQuoted(folder_ + "/server") +
+                                serverChoice(server_) + " " + shellQuoted(TINTORA_AUDIO_SANDBOX) +
+                                " " + args + " 2>&1";
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -85,8 +91,8 @@ std::string AudioSandbox::start() {
     const std::string watchdog =
         "(while kill -0 " + std::to_string(getpid()) +
         " 2>/dev/null; do sleep 1; done; AUDIO_SANDBOX_DIR=" + shellQuoted(folder_ + "/server") +
-        " " + shellQuoted(TINTORA_AUDIO_SANDBOX) + " stop; rm -rf " + shellQuoted(folder_) +
-        ") </dev/null >/dev/null 2>&1 &";
+        serverChoice(server_) + " " + shellQuoted(TINTORA_AUDIO_SANDBOX) + " stop; rm -rf " +
+        shellQuoted(folder_) + ") </dev/null >/dev/null 2>&1 &";
     if (std::system(watchdog.c_str()) != 0) {
         return "cannot start the sound server's watchdog";
     }

@@ -4,12 +4,16 @@
 
 namespace tintora::test {
 
-// A private PulseAudio server with null sinks (bell_a and bell_b, both "Bell Speakers", and the
-// default office, "Office Speakers"), run by tests/fixtures/audio-sandbox in a folder of its own,
-// so that test processes running side by side each have their own server.
+// A private PulseAudio server (or PipeWire with its PulseAudio server) with null sinks (bell_a and
+// bell_b, both "Bell Speakers", and the default office, "Office Speakers"), run by
+// tests/fixtures/audio-sandbox in a folder of its own, so that test processes running side by
+// side each have their own server.
 class AudioSandbox {
 public:
-    AudioSandbox() = default;
+    enum class Server { PulseAudio, PipeWire };
+
+    explicit AudioSandbox(Server server = Server::PulseAudio)
+        : server_(server) {}
     ~AudioSandbox();
     AudioSandbox(const AudioSandbox&) = delete;
     AudioSandbox& operator=(const AudioSandbox&) = delete;
@@ -27,6 +31,7 @@ public:
 private:
     std::string run(const std::string& args, int* status);
 
+    Server server_;
     std::string folder_; // private temporary folder; the server's state lives beneath it
     bool running_ = false;
 };

@@ -6,51 +6,54 @@
 namespace tintora::sound {
 namespace {
 
-std::vector<std::string> displayNames(const std::vector<RawSoundDevice>& raw) {
+std::vector<std::string> displayNames(const std::vector<OutputDevice>& outputs) {
     std::vector<std::string> names;
-    for (const TNewACAudioDevice& d : MakeSoundDeviceList(raw)) {
+    for (const SoundDeviceEntry& d : soundDeviceList(outputs)) {
         names.push_back(d.sounddevicename);
     }
     return names;
 }
 
-TEST(SoundDeviceNames, RepeatedNamesGetTheirIdentifierOthersStayPlain) {
+TEST(SoundDeviceNames, PrimaryFirstThenTheOutputsWithRepeatedNamesMadeUnique) {
     struct Case {
-        std::vector<RawSoundDevice> raw;
+        std::vector<OutputDevice> outputs; // id, description
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {{{"Primary Sound Driver", "default"}, {"Bell", "a"}, {"Bell", "b"}, {"Office", "o"}},
+        {{{"a", "Bell"}, {"b", "Bell"}, {"o", "Office"}},
          {"Primary Sound Driver", "Bell---a", "Bell---b", "Office"}},
         // three of a kind, not next to each other
-        {{{"X", "1"}, {"Y", "2"}, {"X", "3"}, {"X", "4"}}, {"X---1", "Y", "X---3", "X---4"}},
+        {{{"1", "X"}, {"2", "Y"}, {"3", "X"}, {"4", "X"}},
+         {"Primary Sound Driver", "X---1", "Y", "X---3", "X---4"}},
         // names compare exactly: case and spaces count
-        {{{"Bell", "a"}, {"bell", "b"}, {"Bell ", "c"}}, {"Bell", "bell", "Bell "}},
+        {{{"a", "Bell"}, {"b", "bell"}, {"c", "Bell "}},
+         {"Primary Sound Driver", "Bell", "bell", "Bell "}},
+        // an output that calls itself like the default one
+        {{{"hdmi", "Primary Sound Driver"}},
+         {"Primary Sound Driver---default", "Primary Sound Driver---hdmi"}},
+        // no output at all: not even the default one
         {{}, {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(displayNames(c.raw), c.expected);
+        EXPECT_EQ(displayNames(c.outputs), c.expected);
     }
 }
 
 TEST(SoundDeviceNames, KeepOriginalNameIdentifierAndNumber) {
-    const auto list = MakeSoundDeviceList({{"A", "x"}, {"A", "y"}});
-    ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[1].origsounddevicename, "A");
-    EXPECT_EQ(list[1].sounddeviceguid, "y");
-    EXPECT_EQ(list[1].sounddeviceid, 1);
+    const auto list = soundDeviceList({{"x", "A"}, {"y", "A"}});
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].sounddeviceguid, DefaultOutputId);
+    EXPECT_EQ(list[2].origsounddevicename, "A");
+    EXPECT_EQ(list[2].sounddeviceguid, "y");
+    EXPECT_EQ(list[2].sounddeviceid, 2);
 }
 
-TEST(SoundDeviceNames, FindSoundDeviceMatchesExactlyAndLogsAMiss) {
-    struct Log final : LogSink {
-        void WriteLog(const std::string& text) override { lines.push_back(text); }
-        std::vector<std::string> lines;
-    } log;
-    SoundDevices = MakeSoundDeviceList({{"Primary Sound Driver", "default"}, {"Office", "o"}});
-    EXPECT_EQ(FindSoundDevice("Office", false, log), 1);
-    EXPECT_EQ(FindSoundDevice("office", false, log), -1);
-    EXPECT_EQ(log.lines, std::vector<std::string>{"Unable to find sound device: office"});
-    SoundDevices.clear();
+TEST(SoundDeviceNames, FindSoundDeviceMatchesTheDisplayNameExactly) {
+    const auto list = soundDeviceList({{"o", "Office"}});
+    ASSERT_NE(findSoundDevice(list, "Office"), nullptr);
+    EXPECT_EQ(findSoundDevice(list, "Office")->sounddeviceid, 1);
+    EXPECT_EQ(findSoundDevice(list, "office"), nullptr);
+    EXPECT_EQ(findSoundDevice(list, "Office "), nullptr);
 }
 
 TEST(DialogPlacement, CentredAndShiftedWhenItFitsElseAtTheMainWindowsCorner) {

@@ -4,38 +4,35 @@
 namespace tintora::test {
 namespace {
 
-using sound::SoundDevices;
-
-std::vector<std::string> names() {
+std::vector<std::string> names(const std::vector<sound::SoundDeviceEntry>& devices) {
     std::vector<std::string> out;
-    for (const auto& d : SoundDevices) {
+    for (const auto& d : devices) {
         out.push_back(d.sounddevicename);
     }
     return out;
 }
 
 TEST(SoundDevicesOnTheServer, PrimaryFirstThenTheServersOutputsWithSharedNamesMadeUnique) {
-    sound::ListSoundDevices();
-    ASSERT_EQ(SoundDevices.size(), 4u);
-    EXPECT_EQ(SoundDevices[0].sounddevicename, "Primary Sound Driver");
-    const std::vector<std::string> all = names();
+    const auto backend = sound::createQtAudioBackend();
+    const auto devices = sound::listSoundDevices(*backend);
+    ASSERT_EQ(devices.size(), 4u);
+    EXPECT_EQ(devices[0].sounddevicename, "Primary Sound Driver");
+    EXPECT_EQ(devices[0].sounddeviceguid, sound::DefaultOutputId);
+    const std::vector<std::string> all = names(devices);
     std::vector<std::string> rest(all.begin() + 1, all.end());
     std::sort(rest.begin(), rest.end());
     EXPECT_EQ(rest, (std::vector<std::string>{"Bell Speakers---bell_a", "Bell Speakers---bell_b",
                                               "Office Speakers"}));
-    for (std::size_t i = 0; i < SoundDevices.size(); ++i) {
-        EXPECT_EQ(SoundDevices[i].sounddeviceid, static_cast<int>(i));
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        EXPECT_EQ(devices[i].sounddeviceid, static_cast<int>(i));
     }
-    const auto first = names();
-    sound::ListSoundDevices();
-    EXPECT_EQ(names(), first); // stable between enumerations
+    EXPECT_EQ(names(sound::listSoundDevices(*backend)), all); // stable between listings
 
-    RecordingLog log;
-    const int found = sound::FindSoundDevice("Bell Speakers---bell_b", true, log);
-    ASSERT_GE(found, 1);
-    EXPECT_EQ(SoundDevices[static_cast<std::size_t>(found)].sounddeviceguid, "bell_b");
-    EXPECT_EQ(sound::FindSoundDevice("Bell Speakers", true, log), -1);
-    EXPECT_EQ(log.lines, std::vector<std::string>{"Unable to find sound device: Bell Speakers"});
+    const sound::SoundDeviceEntry* found =
+        sound::findSoundDevice(devices, "Bell Speakers---bell_b");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->sounddeviceguid, "bell_b");
+    EXPECT_EQ(sound::findSoundDevice(devices, "Bell Speakers"), nullptr);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "player_fixture.h"
+#include "sound/sound_card_dialog.h"
 #include "sound/sound_devices.h"
-#include "sound/soundcard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,8 +9,6 @@
 
 namespace tintora::test {
 namespace {
-
-using sound::PlayerButtons;
 
 using NoSoundServer = PlayerTest;
 
@@ -40,17 +38,15 @@ TEST_F(NoSoundServer, EveryPathEndsTheBellAndLogsThatThereIsNoOutput) {
         }
         EXPECT_EQ(log.lines, expected);
         EXPECT_FALSE(display.visible);
-        EXPECT_EQ(display.left, 8);
     }
 }
 
 TEST_F(NoSoundServer, NoDevicesAreListedAndTheDialogStoresNumberZero) {
-    sound::ListSoundDevices();
-    EXPECT_TRUE(sound::SoundDevices.empty());
+    EXPECT_TRUE(player.soundDevices().empty());
 
     std::optional<sound::SoundSettings> saved;
-    sound::TfrmSoundCard dialog(nullptr, {true, "Office Speakers", 1},
-                                [&](const sound::SoundSettings& s) { saved = s; });
+    sound::SoundCardDialog dialog(nullptr, player.soundDevices(), {true, "Office Speakers", 1},
+                                  [&](const sound::SoundSettings& s) { saved = s; });
     EXPECT_EQ(dialog.findChild<QComboBox*>("cbDevices")->count(), 0);
     QTest::mouseClick(dialog.findChild<QPushButton*>("BitBtn2"), Qt::LeftButton);
     ASSERT_TRUE(saved);

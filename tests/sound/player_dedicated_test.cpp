@@ -8,9 +8,6 @@
 namespace tintora::test {
 namespace {
 
-using sound::MediaButton;
-using sound::PlayerButtons;
-
 class DedicatedPath : public PlayerTest {
 protected:
     DedicatedPath() { settings.DedicatedSound = true; }
@@ -25,7 +22,7 @@ TEST_F(DedicatedPath, PlaysOnTheChosenCardOnlyAndOnceEvenForARepeatedBell) {
     office.start();
     ring(bellSound(file, SndTypes::RepeatM, 5));
     EXPECT_EQ(player.state(), sound::PlayerState::Dedicated);
-    EXPECT_EQ(display.buttons, PlayerButtons::StopOnly);
+    EXPECT_TRUE(display.enabled);
     ASSERT_TRUE(waitIdle());
     const SinkSound heard = bellB.finish();
     EXPECT_NEAR(heard.audibleSeconds(), 1.0, 0.3);
@@ -44,7 +41,7 @@ TEST_F(DedicatedPath, APreparedSoundPlaysWholeOnTheChosenCardOnly) {
         SinkRecorder bellA("bell_a"), office("office");
         bellA.start();
         office.start();
-        player.prepare(bellSound(file));
+        prepare(bellSound(file));
         QTest::qWait(1500);
         ring(bellSound(file));
         ASSERT_TRUE(waitIdle());
@@ -57,8 +54,7 @@ TEST_F(DedicatedPath, APreparedSoundPlaysWholeOnTheChosenCardOnly) {
 
 TEST_F(DedicatedPath, WithoutANameTheStoredDeviceNumberIsUsed) {
     const std::string file = files().tone("number.wav", 0.8);
-    sound::ListSoundDevices();
-    const auto& devices = sound::SoundDevices;
+    const auto devices = player.soundDevices();
     const auto bellA = std::find_if(devices.begin(), devices.end(),
                                     [](const auto& d) { return d.sounddeviceguid == "bell_a"; });
     ASSERT_NE(bellA, devices.end());
@@ -78,7 +74,8 @@ TEST_F(DedicatedPath, StopEndsTheSoundAndChantimerEndsTheDisplay) {
     const SndRec sound = bellSound(file);
     ring(sound);
     QTest::qWait(1500);
-    EXPECT_FALSE(click(MediaButton::btStop, sound));
+    stop();
+    EXPECT_TRUE(display.visible); // until the poll finds the output silent
     ASSERT_TRUE(waitIdle(5000));
     EXPECT_TRUE(display.ended());
     QTest::qWait(1000);
@@ -123,9 +120,8 @@ TEST_F(DedicatedPath, UnusableFileNamesAreLoggedAndNothingPlays) {
         ring(bellSound(c.file));
         EXPECT_EQ(log.lines, (std::vector<std::string>{startLines(c.file)[0], c.message}));
         EXPECT_FALSE(display.visible);
-        EXPECT_EQ(display.left, 8);
         EXPECT_EQ(display.caption, "Press button to stop active bell"); // left for the trigger
-        EXPECT_EQ(display.buttons, PlayerButtons::None);
+        EXPECT_FALSE(display.enabled);
         EXPECT_EQ(player.state(), sound::PlayerState::Idle);
     }
     QDir::setCurrent(before);

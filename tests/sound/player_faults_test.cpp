@@ -4,8 +4,6 @@
 namespace tintora::test {
 namespace {
 
-using sound::PlayerButtons;
-
 using PlayerFaults = PlayerTest;
 
 TEST_F(PlayerFaults, MissingFileIsLoggedShownInTheStatusBarAndNothingPlays) {
@@ -20,9 +18,8 @@ TEST_F(PlayerFaults, MissingFileIsLoggedShownInTheStatusBarAndNothingPlays) {
             EXPECT_EQ(log.lines, (std::vector<std::string>{startLines(missing)[0], text}));
             EXPECT_EQ(display.status, text);
             EXPECT_FALSE(display.visible);
-            EXPECT_EQ(display.left, 8);
             EXPECT_EQ(display.caption, "Press button to stop active bell");
-            EXPECT_EQ(display.buttons, PlayerButtons::None);
+            EXPECT_FALSE(display.enabled);
             EXPECT_FALSE(player.timersActive());
             expectNextBellPlays(good);
         }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/log_sink.h"
-#include "core/records.h"
+#include "player_recorders.h"
 #include "sound/bell_player.h"
 #include "sound/qt_audio_backend.h"
 #include "sound_files.h"
@@ -13,44 +12,6 @@
 
 namespace tintora::test {
 
-class RecordingLog final : public LogSink {
-public:
-    void WriteLog(const std::string& text) override { lines.push_back(text); }
-    std::vector<std::string> lines;
-};
-
-// The main window's side of the bell display, as plain values.
-class RecordingDisplay final : public sound::BellDisplay {
-public:
-    void setMediaPlayer1Buttons(sound::PlayerButtons b) override { buttons = b; }
-    void setMediaPlayer1Visible(bool v) override { visible = v; }
-    void setLabel12Left(int l) override { left = l; }
-    void setLabel12Caption(const std::string& c) override { caption = c; }
-    void setStatusPanel2(const std::string& t) override { status = t; }
-
-    // What the bell trigger does before a start request.
-    void showBell() {
-        left = 42;
-        caption = "Press button to stop active bell";
-        visible = true;
-    }
-    bool ended() const { return !visible && left == 8; }
-
-    sound::PlayerButtons buttons = sound::PlayerButtons::None;
-    bool visible = false;
-    int left = 8;
-    std::string caption;
-    std::string status;
-};
-
-inline SndRec bellSound(const std::string& file, SndTypes type = SndTypes::Once, int reptimes = 0) {
-    SndRec sound;
-    sound.wavfile = file;
-    sound.wavtype = type;
-    sound.reptimes = reptimes;
-    return sound;
-}
-
 // A player on the Qt Multimedia backend with a recorded display and log.
 class PlayerTest : public ::testing::Test {
 protected:
@@ -60,15 +21,20 @@ protected:
         return made;
     }
 
-    // A bell due: the trigger shows the display and clicks Play.
+    PlayerTest() { player.addListener(display); }
+
+    // A bell due, rung with the settings as the test has set them.
     void ring(const SndRec& sound) {
-        display.showBell();
-        click(sound::MediaButton::btPlay, sound);
+        player.applySettings(settings);
+        player.ring({1, sound});
     }
-    bool click(sound::MediaButton button, const SndRec& sound) {
-        bool doDefault = true;
-        player.MediaPlayer1Click(button, sound, doDefault);
-        return doDefault;
+    void prepare(const SndRec& sound) {
+        player.applySettings(settings);
+        player.prepare({1, sound}, 0);
+    }
+    void stop() {
+        player.applySettings(settings);
+        player.stop();
     }
     // Waits until the bell and every timer of it have ended.
     bool waitIdle(int timeoutMs = 20000) {
@@ -93,7 +59,7 @@ protected:
     RecordingDisplay display;
     sound::SoundSettings settings;
     std::unique_ptr<sound::AudioBackend> backend = sound::createQtAudioBackend();
-    sound::BellPlayer player{*backend, display, log, [this] { return settings; }};
+    sound::BellPlayer player{*backend, log};
 };
 
 } // namespace tintora::test

@@ -4,9 +4,6 @@
 namespace tintora::test {
 namespace {
 
-using sound::MediaButton;
-using sound::PlayerButtons;
-
 using MediaPlayerPath = PlayerTest;
 
 TEST_F(MediaPlayerPath, PlaysOnceOnTheDefaultOutputAndEndsTheDisplayAtTheEnd) {
@@ -16,7 +13,7 @@ TEST_F(MediaPlayerPath, PlaysOnceOnTheDefaultOutputAndEndsTheDisplayAtTheEnd) {
     office.start();
     bellA.start();
     ring(bellSound(file));
-    EXPECT_EQ(display.buttons, PlayerButtons::StopOnly);
+    EXPECT_TRUE(display.enabled);
     ASSERT_TRUE(waitIdle());
     const SinkSound heard = office.finish();
     EXPECT_NEAR(heard.audibleSeconds(), 1.0, 0.3);
@@ -24,7 +21,7 @@ TEST_F(MediaPlayerPath, PlaysOnceOnTheDefaultOutputAndEndsTheDisplayAtTheEnd) {
     EXPECT_TRUE(bellA.finish().silent());
     EXPECT_TRUE(display.ended());
     EXPECT_EQ(display.caption, "");
-    EXPECT_EQ(display.buttons, PlayerButtons::None);
+    EXPECT_FALSE(display.enabled);
     EXPECT_EQ(log.lines, startLines(file));
 }
 
@@ -35,7 +32,7 @@ TEST_F(MediaPlayerPath, StopSilencesTheBellAndEndsTheDisplay) {
     const SndRec sound = bellSound(file);
     ring(sound);
     QTest::qWait(1500);
-    click(MediaButton::btStop, sound);
+    stop();
     EXPECT_TRUE(display.ended());
     EXPECT_EQ(display.caption, "");
     ASSERT_TRUE(waitIdle());
@@ -69,7 +66,7 @@ TEST_F(MediaPlayerPath, RepeatedMp3ShorterThanItsTimeStartsAgainUntilTheTimerEnd
     // The stop control stays while the file plays again and again.
     QTest::qWait(2500);
     EXPECT_TRUE(display.visible);
-    EXPECT_EQ(display.buttons, PlayerButtons::StopOnly);
+    EXPECT_TRUE(display.enabled);
     ASSERT_TRUE(waitIdle());
     const SinkSound heard = office.finish();
     EXPECT_GE(heard.audibleSeconds(), 2.2);
@@ -78,7 +75,7 @@ TEST_F(MediaPlayerPath, RepeatedMp3ShorterThanItsTimeStartsAgainUntilTheTimerEnd
     // mp3timer enables Play only; the report of its stop then ends the display.
     EXPECT_TRUE(display.ended());
     EXPECT_EQ(display.caption, "");
-    EXPECT_EQ(display.buttons, PlayerButtons::None);
+    EXPECT_FALSE(display.enabled);
     EXPECT_EQ(log.lines, startLines(file));
 }
 
@@ -100,7 +97,7 @@ TEST_F(MediaPlayerPath, APreparedSoundIsSilentUntilItsStartThenPlaysWholeAndStop
         log.lines.clear();
         SinkRecorder office("office");
         office.start();
-        player.prepare(bellSound(file));
+        prepare(bellSound(file));
         QTest::qWait(1500);
         EXPECT_EQ(player.state(), sound::PlayerState::Idle);
         EXPECT_TRUE(log.lines.empty());
@@ -115,11 +112,11 @@ TEST_F(MediaPlayerPath, APreparedSoundIsSilentUntilItsStartThenPlaysWholeAndStop
     const std::string longer = files().tone("prepared-long.wav", 6.0);
     SinkRecorder office("office");
     office.start();
-    player.prepare(bellSound(longer));
+    prepare(bellSound(longer));
     QTest::qWait(1500);
     ring(bellSound(longer));
     QTest::qWait(1000);
-    click(MediaButton::btStop, bellSound(longer));
+    stop();
     ASSERT_TRUE(waitIdle());
     QTest::qWait(1000);
     EXPECT_LT(office.finish().audibleSeconds(), 2.5);

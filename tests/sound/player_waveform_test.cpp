@@ -4,9 +4,6 @@
 namespace tintora::test {
 namespace {
 
-using sound::MediaButton;
-using sound::PlayerButtons;
-
 using WaveformPath = PlayerTest;
 
 TEST_F(WaveformPath, RepeatedWavLoopsForItsTimeThenTheTimerEndsTheBell) {
@@ -15,7 +12,7 @@ TEST_F(WaveformPath, RepeatedWavLoopsForItsTimeThenTheTimerEndsTheBell) {
     office.start();
     ring(bellSound(file, SndTypes::RepeatM, 5));
     EXPECT_EQ(player.state(), sound::PlayerState::WaveformRepeat);
-    EXPECT_EQ(display.buttons, PlayerButtons::StopOnly);
+    EXPECT_TRUE(display.enabled);
     ASSERT_TRUE(waitIdle());
     QTest::qWait(500);
     const SinkSound heard = office.finish();
@@ -23,7 +20,7 @@ TEST_F(WaveformPath, RepeatedWavLoopsForItsTimeThenTheTimerEndsTheBell) {
     EXPECT_LE(heard.audibleSeconds(), 6.0);
     EXPECT_FALSE(display.visible);
     EXPECT_EQ(display.caption, "");
-    EXPECT_EQ(display.buttons, PlayerButtons::PlayOnly);
+    EXPECT_FALSE(display.enabled);
     EXPECT_EQ(log.lines, startLines(file));
 }
 
@@ -34,12 +31,12 @@ TEST_F(WaveformPath, StopSilencesAtOnceAndTheTimerStillCarriesOutItsEndSteps) {
     const SndRec sound = bellSound(file, SndTypes::RepeatM, 5);
     ring(sound);
     QTest::qWait(2000);
-    EXPECT_FALSE(click(MediaButton::btStop, sound)); // DoDefault cleared
+    stop();
     EXPECT_TRUE(display.ended());
-    EXPECT_EQ(display.buttons, PlayerButtons::None);
+    EXPECT_FALSE(display.enabled);
     EXPECT_TRUE(player.timersActive()); // WavTimer runs on
     ASSERT_TRUE(waitIdle());
-    EXPECT_EQ(display.buttons, PlayerButtons::PlayOnly);
+    EXPECT_FALSE(display.enabled);
     const SinkSound heard = office.finish();
     EXPECT_GE(heard.audibleSeconds(), 1.0);
     EXPECT_LE(heard.audibleSeconds(), 3.0);
@@ -55,7 +52,7 @@ TEST_F(WaveformPath, RepetitionTimeZeroNeverEndsByItselfOnlyByStop) {
     QTest::qWait(2500);
     EXPECT_EQ(player.state(), sound::PlayerState::WaveformRepeat);
     EXPECT_TRUE(display.visible);
-    click(MediaButton::btStop, sound);
+    stop();
     EXPECT_TRUE(display.ended());
     QTest::qWait(1000);
     const SinkSound heard = office.finish();

@@ -1,6 +1,7 @@
-#include "core/damaged_copy.h"
+#include "core/files.h"
+#include "support/temp_folder.h"
 
-#include <cstdlib>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -16,8 +17,7 @@ std::string contentOf(const fs::path& path) {
 }
 
 TEST(DamagedCopy, KeepsEveryCopyUnderTheFirstFreeName) {
-    char pattern[] = "/tmp/tintora-damaged-XXXXXX";
-    const fs::path dir = mkdtemp(pattern);
+    const test::TempFolder dir;
     const fs::path file = dir / "tnfile.ini";
     std::ofstream(file, std::ios::binary) << "first\r\n\x01\x02";
     EXPECT_EQ(keepCopyOfDamagedFile(file.string()), file.string() + ".bad");
@@ -27,7 +27,17 @@ TEST(DamagedCopy, KeepsEveryCopyUnderTheFirstFreeName) {
     EXPECT_EQ(contentOf(file.string() + ".bad"), "first\r\n\x01\x02");
     EXPECT_EQ(contentOf(file.string() + ".bad.2"), "second");
     EXPECT_EQ(contentOf(file), "second");
-    fs::remove_all(dir);
+}
+
+TEST(ReadWholeFile, GivesTheBytesOrWhyNot) {
+    const test::TempFolder dir;
+    const std::string bytes("x\r\n\0y", 5);
+    std::ofstream(dir / "a.ini", std::ios::binary) << bytes;
+    EXPECT_EQ(readWholeFile(dir / "a.ini").bytes, bytes);
+    EXPECT_EQ(readWholeFile(dir / "missing.ini").error, ENOENT);
+    const WholeFile folder = readWholeFile(dir.path());
+    EXPECT_FALSE(folder.bytes);
+    EXPECT_EQ(folder.error, EISDIR);
 }
 
 TEST(DamagedCopy, NothingToCopyGivesNoName) {

@@ -1,6 +1,7 @@
 #include "sound/dialog_placement.h"
+#include "sound/qt_audio_backend.h"
+#include "sound/sound_card_dialog.h"
 #include "sound/sound_devices.h"
-#include "sound/soundcard.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,16 +16,17 @@
 namespace tintora::sound {
 namespace {
 
-class SoundCardDialog : public ::testing::Test {
+class SoundCardDialogTest : public ::testing::Test {
 protected:
-    SoundCardDialog() {
+    SoundCardDialogTest() {
         mainWindow.setGeometry(100, 50, 500, 400);
         mainWindow.show();
     }
 
-    std::unique_ptr<TfrmSoundCard> open() {
-        auto dialog = std::make_unique<TfrmSoundCard>(
-            &mainWindow, settings, [this](const SoundSettings& s) { saved = s; });
+    std::unique_ptr<SoundCardDialog> open() {
+        auto dialog =
+            std::make_unique<SoundCardDialog>(&mainWindow, listSoundDevices(*backend), settings,
+                                              [this](const SoundSettings& s) { saved = s; });
         chk = dialog->findChild<QCheckBox*>("chkDedicated");
         devices = dialog->findChild<QComboBox*>("cbDevices");
         ok = dialog->findChild<QPushButton*>("BitBtn2");
@@ -38,6 +40,7 @@ protected:
         return devices->findText(QString::fromStdString(name));
     }
 
+    std::unique_ptr<AudioBackend> backend = createQtAudioBackend();
     QWidget mainWindow;
     SoundSettings settings;
     std::optional<SoundSettings> saved;
@@ -47,7 +50,7 @@ protected:
     QPushButton* cancel = nullptr;
 };
 
-TEST_F(SoundCardDialog, ShowsItsTextsListsTheCardsAndPlacesItselfOverTheMainWindow) {
+TEST_F(SoundCardDialogTest, ShowsItsTextsListsTheCardsAndPlacesItselfOverTheMainWindow) {
     const auto dialog = open();
     EXPECT_EQ(dialog->windowTitle(), "Set Sound Card");
     EXPECT_EQ(dialog->findChild<QLabel*>("lblInfo")->text(),
@@ -72,7 +75,7 @@ TEST_F(SoundCardDialog, ShowsItsTextsListsTheCardsAndPlacesItselfOverTheMainWind
     EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize()); // fixed size
 }
 
-TEST_F(SoundCardDialog, PreselectsByNameThenByNumberAndEnablesTheListWithTheBox) {
+TEST_F(SoundCardDialogTest, PreselectsByNameThenByNumberAndEnablesTheListWithTheBox) {
     struct Case {
         bool dedicated;
         std::string name;
@@ -102,7 +105,7 @@ TEST_F(SoundCardDialog, PreselectsByNameThenByNumberAndEnablesTheListWithTheBox)
     }
 }
 
-TEST_F(SoundCardDialog, OkStoresTheBoxTheNamePositionPlusOneAndReopensOnTheSameCard) {
+TEST_F(SoundCardDialogTest, OkStoresTheBoxTheNamePositionPlusOneAndReopensOnTheSameCard) {
     auto dialog = open();
     QTest::mouseClick(chk, Qt::LeftButton);
     const int office = indexOf("Office Speakers");
@@ -125,7 +128,7 @@ TEST_F(SoundCardDialog, OkStoresTheBoxTheNamePositionPlusOneAndReopensOnTheSameC
     EXPECT_EQ(saved->SoundDeviceName, "Office Speakers");
 }
 
-TEST_F(SoundCardDialog, OkWithNothingChosenStoresNumberZeroAndNoName) {
+TEST_F(SoundCardDialogTest, OkWithNothingChosenStoresNumberZeroAndNoName) {
     settings = {false, "Gone Card", 1};
     const auto dialog = open();
     QTest::mouseClick(chk, Qt::LeftButton);
@@ -136,7 +139,7 @@ TEST_F(SoundCardDialog, OkWithNothingChosenStoresNumberZeroAndNoName) {
     EXPECT_EQ(saved->SoundDeviceName, "");
 }
 
-TEST_F(SoundCardDialog, CancelAndTheCloseBoxStoreNothing) {
+TEST_F(SoundCardDialogTest, CancelAndTheCloseBoxStoreNothing) {
     auto dialog = open();
     QTest::mouseClick(chk, Qt::LeftButton);
     devices->setCurrentIndex(2);
@@ -148,15 +151,15 @@ TEST_F(SoundCardDialog, CancelAndTheCloseBoxStoreNothing) {
     EXPECT_FALSE(saved);
 }
 
-TEST_F(SoundCardDialog, MenuCommandShowsTheDialogModallyAndSavesOnOk) {
+TEST_F(SoundCardDialogTest, MenuCommandShowsTheDialogModallyAndSavesOnOk) {
     QTimer::singleShot(0, [] {
         QWidget* modal = QApplication::activeModalWidget();
         ASSERT_NE(modal, nullptr);
         EXPECT_EQ(modal->windowTitle(), "Set Sound Card");
         QTest::mouseClick(modal->findChild<QPushButton*>("BitBtn2"), Qt::LeftButton);
     });
-    SoundCardOptions1Click(&mainWindow, {true, "Office Speakers", 0},
-                           [this](const SoundSettings& s) { saved = s; });
+    chooseSoundCard(&mainWindow, listSoundDevices(*backend), {true, "Office Speakers", 0},
+                    [this](const SoundSettings& s) { saved = s; });
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->SoundDeviceName, "Office Speakers");
 }

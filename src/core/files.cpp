@@ -1,4 +1,6 @@
-#include "atomic_replace.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program's file mechanics.
+#include "files.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -31,6 +33,8 @@ mode_t modeFor(const std::string& path, std::optional<unsigned> newFileMode) {
     return 0666 & ~mask;
 }
 
+} // namespace
+
 int writeAll(int fd, std::string_view content) {
     while (!content.empty()) {
         const ssize_t n = ::write(fd, content.data(), content.size());
@@ -45,7 +49,38 @@ int writeAll(int fd, std::string_view content) {
     return 0;
 }
 
-} // namespace
+WholeFile readWholeFile(const std::string& path) {
+    WholeFile result;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        result.error = errno;
+        return result;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        result.error = errno;
+    } else if (!S_ISREG(st.st_mode)) {
+        result.error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    } else {
+        std::string content;
+        content.reserve(static_cast<std::size_t>(st.st_size));
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0) {
+                content.append(buffer, static_cast<std::size_t>(n));
+            } else if (n == 0) {
+                result.bytes = std::move(content);
+                break;
+            } else if (errno != EINTR) {
+                result.error = errno;
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return result;
+}
 
 int replaceFileAtomically(const std::string& path, std::string_view content,
                           std::optional<unsigned> newFileMode) {
@@ -82,6 +117,31 @@ int replaceFileAtomically(const std::string& path, std::string_view content,
         ::close(dir);
     }
     return 0;
+}
+
+std::string keepCopyOfDamagedFile(const std::string& path) {
+    const WholeFile original = readWholeFile(path);
+    if (!original.bytes) {
+        return {};
+    }
+    const std::string& content = *original.bytes;
+    for (int n = 1; n < 1000; ++n) {
+        const std::string copy = path + ".bad" + (n == 1 ? "" : "." + std::to_string(n));
+        const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            return {};
+        }
+        const bool written = writeAll(fd, content) == 0 && ::fsync(fd) == 0;
+        if (::close(fd) != 0 || !written) {
+            ::unlink(copy.c_str());
+            return {};
+        }
+        return copy;
+    }
+    return {};
 }
 
 } // namespace tintora

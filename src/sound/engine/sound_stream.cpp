@@ -1,0 +1,369 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The output stream on libpulse: the event thread feeds silence, then the sound from the byte
+// whose playing time is the wanted moment; reports cross to the caller's thread through Qt.
+#include "sound/engine/sound_stream.h"
+
+#include "sound/engine/sound_server.h"
+
+#include <QObject>
+#include <QTimer>
+#include <algorithm>
+#include <cstring>
+#include <pulse/context.h>
+#include <pulse/error.h>
+#include <pulse/stream.h>
+#include <pulse/thread-mainloop.h>
+
+namespace tintora::sound {
+
+namespace {
+
+// What the stream keeps queued ahead of the device: low enough for a start as soon as possible,
+// high enough not to run dry on a busy machine. Placed starts do not depend on it.
+constexpr std::chrono::milliseconds QueuedAhead{100};
+// A stream whose device takes no data for this long has stopped playing.
+constexpr std::chrono::milliseconds StallLimit{3000};
+
+using std::chrono::duration_cast;
+using std::chrono::microseconds;
+
+} // namespace
+
+// State shared with the event thread; every field is read and written with the server's lock.
+struct SoundStream::Feed {
+    SoundStream* owner = nullptr;
+    SoundServer* server = nullptr;
+    QObject* context = nullptr;
+    std::shared_ptr<const DecodedSound> sound;
+    std::string device; // for messages
+    pa_stream* stream = nullptr;
+    std::int64_t frameBytes = 0;
+    std::int64_t bytesPerSecond = 0;
+    std::int64_t soundBytes = 0;
+
+    std::int64_t written = 0; // bytes written so far, silence included
+    bool startPending = false;
+    // The automatic timing updates thin out to one every few seconds: a start is placed with one
+    // asked for after the start.
+    bool timingAsked = false;
+    bool timingFresh = false;
+    Clock::time_point moment;
+    PlayLength length;
+    std::int64_t soundStart = -1; // byte index of the sound's first sample
+    std::int64_t soundEnd = -1;   // byte index after its last; -1 while unknown or endless
+    bool draining = false;
+    bool playedAny = false;
+    bool stopped = false;
+
+    void post(std::function<void(SoundStream&)> report) {
+        QMetaObject::invokeMethod(
+            context, [owner = owner, report = std::move(report)] { report(*owner); },
+            Qt::QueuedConnection);
+    }
+
+    std::string deviceText() const { return device.empty() ? "the default device" : device; }
+
+    void failed(const std::string& reason) {
+        post([reason](SoundStream& s) { s.fail(reason); });
+    }
+
+    // Decides where the sound begins once the block [written, written + n) reaches it.
+    void placeStart(std::int64_t n) {
+        if (!startPending) {
+            return;
+        }
+        std::int64_t target = written;
+        if (moment != Clock::time_point::min()) {
+            const auto ahead = duration_cast<microseconds>(moment - Clock::now()).count();
+            if (!timingAsked) {
+                timingAsked = true;
+                if (pa_operation* op =
+                        pa_stream_update_timing_info(stream, onTimingUpdated, this)) {
+                    pa_operation_unref(op);
+                }
+            }
+            pa_usec_t played = 0;
+            if (!timingFresh || pa_stream_get_time(stream, &played) < 0) {
+                if (ahead > 0) {
+                    return; // no timing yet; the moment is still ahead
+                }
+            } else {
+                const auto at = static_cast<std::int64_t>(
+                    (static_cast<double>(played) + static_cast<double>(ahead)) *
+                    static_cast<double>(bytesPerSecond) / 1e6);
+                target = std::max(written, at / frameBytes * frameBytes);
+            }
+        }
+        if (target >= written + n) {
+            return;
+        }
+        startPending = false;
+        soundStart = target;
+        if (!length.repeated) {
+            soundEnd = soundStart + soundBytes;
+        } else if (length.duration.count() > 0) {
+            soundEnd = soundStart +
+                       length.duration.count() * bytesPerSecond / 1000 / frameBytes * frameBytes;
+        }
+    }
+
+    void render(char* out, std::int64_t n) const {
+        const char* pcm = reinterpret_cast<const char*>(sound->samples.data());
+        std::int64_t pos = written;
+        while (n > 0) {
+            std::int64_t take = n;
+            if (soundStart < 0 || pos < soundStart) {
+                take = soundStart < 0 ? n : std::min(n, soundStart - pos);
+                std::memset(out, 0, static_cast<std::size_t>(take));
+            } else {
+                const std::int64_t offset = (pos - soundStart) % soundBytes;
+                take = std::min(n, soundBytes - offset);
+                std::memcpy(out, pcm + offset, static_cast<std::size_t>(take));
+            }
+            out += take;
+            pos += take;
+            n -= take;
+        }
+    }
+
+    void fill(std::size_t wanted) {
+        auto left = static_cast<std::int64_t>(wanted);
+        while (left > 0 && !(soundEnd >= 0 && written >= soundEnd)) {
+            void* data = nullptr;
+            auto size = static_cast<std::size_t>(left);
+            if (pa_stream_begin_write(stream, &data, &size) < 0) {
+                return;
+            }
+            std::int64_t n = std::min<std::int64_t>(left, static_cast<std::int64_t>(size));
+            n -= n % frameBytes;
+            placeStart(n);
+            if (soundEnd >= 0) {
+                n = std::min(n, soundEnd - written);
+            }
+            if (n <= 0) {
+                pa_stream_cancel_write(stream);
+                return;
+            }
+            render(static_cast<char*>(data), n);
+            pa_stream_write(stream, data, static_cast<std::size_t>(n), nullptr, 0,
+                            PA_SEEK_RELATIVE);
+            written += n;
+            left -= n;
+        }
+        if (soundEnd >= 0 && written >= soundEnd && !draining) {
+            draining = true;
+            if (pa_operation* op = pa_stream_drain(stream, onDrained, this)) {
+                pa_operation_unref(op);
+            }
+        }
+    }
+
+    // Reads the device's progress; true when the sound's first sample has been played.
+    bool notePlayed() {
+        if (!playedAny && stream != nullptr && soundStart >= 0 &&
+            pa_stream_get_state(stream) == PA_STREAM_READY) {
+            const pa_timing_info* timing = pa_stream_get_timing_info(stream);
+            playedAny = timing != nullptr && timing->read_index > soundStart;
+        }
+        return playedAny;
+    }
+
+    static void onWrite(pa_stream*, std::size_t bytes, void* feed) {
+        static_cast<Feed*>(feed)->fill(bytes);
+    }
+
+    static void onState(pa_stream* stream, void* data) {
+        auto* feed = static_cast<Feed*>(data);
+        pa_threaded_mainloop_signal(feed->server->mainloop(), 0);
+        const pa_stream_state_t state = pa_stream_get_state(stream);
+        if (state == PA_STREAM_READY && feed->stopped) {
+            pa_stream_disconnect(stream); // stopped while it was being made
+        }
+        // PipeWire's server puts a stream whose device is gone on the default device instead.
+        const char* placed = state == PA_STREAM_READY ? pa_stream_get_device_name(stream) : nullptr;
+        if (placed != nullptr && !feed->device.empty() && feed->device != placed) {
+            feed->stopped = true;
+            pa_stream_set_write_callback(stream, nullptr, nullptr);
+            pa_stream_disconnect(stream);
+            feed->failed("The sound device is not present: " + feed->device);
+            return;
+        }
+        if (state != PA_STREAM_FAILED || feed->stopped) {
+            return;
+        }
+        const int error = pa_context_errno(pa_stream_get_context(stream));
+        if (error == PA_ERR_NOENTITY && !feed->device.empty()) {
+            feed->failed("The sound device is not present: " + feed->device);
+        } else {
+            feed->failed("The sound output failed on " + feed->deviceText() + ": " +
+                         pa_strerror(error));
+        }
+    }
+
+    static void onTimingUpdated(pa_stream*, int success, void* data) {
+        static_cast<Feed*>(data)->timingFresh = success != 0;
+    }
+
+    static void onDrained(pa_stream*, int success, void* data) {
+        auto* feed = static_cast<Feed*>(data);
+        if (success == 0) {
+            return; // the stream failed or was stopped; that is reported elsewhere
+        }
+        feed->playedAny = true;
+        feed->post([](SoundStream& s) {
+            if (!s.finished_) {
+                s.finished_ = true;
+                if (s.listener_.ended) {
+                    s.listener_.ended();
+                }
+            }
+        });
+    }
+};
+
+SoundStream::SoundStream(SoundServer& server, std::shared_ptr<const DecodedSound> sound,
+                         const std::string& sinkName, Listener listener)
+    : server_(server)
+    , feed_(std::make_unique<Feed>())
+    , context_(std::make_unique<QObject>())
+    , listener_(std::move(listener)) {
+    Feed& f = *feed_;
+    f.owner = this;
+    f.server = &server_;
+    f.context = context_.get();
+    f.sound = std::move(sound);
+    f.device = sinkName;
+    f.frameBytes = static_cast<std::int64_t>(sizeof(std::int16_t)) * f.sound->channels;
+    f.bytesPerSecond = f.frameBytes * f.sound->sampleRate;
+    f.soundBytes = static_cast<std::int64_t>(f.sound->bytes());
+
+    const std::string problem = server_.connect();
+    if (!problem.empty()) {
+        f.failed(problem);
+        return;
+    }
+    const pa_sample_spec spec{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(f.sound->sampleRate),
+                              static_cast<std::uint8_t>(f.sound->channels)};
+    pa_channel_map map;
+    pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_WAVEEX);
+    pa_buffer_attr buffer{};
+    buffer.maxlength = static_cast<std::uint32_t>(-1);
+    buffer.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(
+        static_cast<pa_usec_t>(duration_cast<microseconds>(QueuedAhead).count()), &spec));
+    buffer.prebuf = static_cast<std::uint32_t>(-1);
+    buffer.minreq = static_cast<std::uint32_t>(-1);
+    buffer.fragsize = static_cast<std::uint32_t>(-1);
+
+    server_.lock();
+    f.stream = pa_stream_new(server_.context(), "Bell", &spec, &map);
+    if (f.stream == nullptr) {
+        f.failed("The sound output failed on " + f.deviceText() + ": " +
+                 pa_strerror(pa_context_errno(server_.context())));
+        server_.unlock();
+        return;
+    }
+    pa_stream_set_state_callback(f.stream, Feed::onState, &f);
+    pa_stream_set_write_callback(f.stream, Feed::onWrite, &f);
+    const auto flags = static_cast<pa_stream_flags_t>(
+        PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
+    if (pa_stream_connect_playback(f.stream, sinkName.empty() ? nullptr : sinkName.c_str(), &buffer,
+                                   flags, nullptr, nullptr) < 0) {
+        f.failed("The sound output failed on " + f.deviceText() + ": " +
+                 pa_strerror(pa_context_errno(server_.context())));
+    }
+    server_.unlock();
+}
+
+SoundStream::~SoundStream() {
+    stop();
+    server_.lock();
+    if (pa_stream* stream = feed_->stream) {
+        // The state callback still points here until the stream is made and disconnected.
+        while (pa_stream_get_state(stream) == PA_STREAM_CREATING) {
+            pa_threaded_mainloop_wait(server_.mainloop());
+        }
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
+        pa_stream_unref(stream);
+        feed_->stream = nullptr;
+    }
+    server_.unlock();
+}
+
+void SoundStream::startAt(Clock::time_point moment, PlayLength length) {
+    server_.lock();
+    if (feed_->soundStart < 0) {
+        feed_->startPending = true;
+        feed_->moment = moment;
+        feed_->length = length;
+        feed_->timingFresh = false;
+        feed_->timingAsked = false;
+    }
+    server_.unlock();
+    watch();
+}
+
+void SoundStream::stop() {
+    finished_ = true;
+    server_.lock();
+    if (feed_->stream != nullptr && !feed_->stopped) {
+        feed_->notePlayed();
+        feed_->stopped = true;
+        pa_stream_set_write_callback(feed_->stream, nullptr, nullptr);
+        if (pa_stream_get_state(feed_->stream) == PA_STREAM_READY) {
+            pa_stream_disconnect(feed_->stream);
+        }
+    }
+    server_.unlock();
+}
+
+bool SoundStream::playedAnySamples() const {
+    server_.lock();
+    const bool played = feed_->notePlayed();
+    server_.unlock();
+    return played;
+}
+
+void SoundStream::fail(const std::string& reason) {
+    if (finished_) {
+        return;
+    }
+    stop();
+    if (listener_.failed) {
+        listener_.failed(reason);
+    }
+}
+
+// Checks every half second that the device keeps taking data: a stream whose device stalls
+// (a server that hangs, a sink that never plays) would otherwise never report its end.
+void SoundStream::watch() {
+    auto* timer = new QTimer(context_.get());
+    timer->setInterval(500);
+    auto lastIndex = std::make_shared<std::int64_t>(-1);
+    auto lastProgress = std::make_shared<Clock::time_point>(Clock::now());
+    QObject::connect(
+        timer, &QTimer::timeout, context_.get(), [this, timer, lastIndex, lastProgress] {
+            if (finished_) {
+                timer->stop();
+                return;
+            }
+            server_.lock();
+            std::int64_t index = -1;
+            if (feed_->stream != nullptr && pa_stream_get_state(feed_->stream) == PA_STREAM_READY) {
+                feed_->notePlayed();
+                if (const pa_timing_info* timing = pa_stream_get_timing_info(feed_->stream)) {
+                    index = timing->read_index;
+                }
+            }
+            const std::string device = feed_->deviceText();
+            server_.unlock();
+            if (index != *lastIndex) {
+                *lastIndex = index;
+                *lastProgress = Clock::now();
+            } else if (Clock::now() - *lastProgress > StallLimit) {
+                fail("The sound device stopped taking sound: " + device);
+            }
+        });
+    timer->start();
+}
+
+} // namespace tintora::sound

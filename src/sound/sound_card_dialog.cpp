@@ -1,0 +1,115 @@
+#include "sound/sound_card_dialog.h"
+
+#include "sound/dialog_placement.h"
+#include "ui/named_widget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace tintora::sound {
+
+SoundCardDialog::SoundCardDialog(QWidget* mainWindow, const std::vector<SoundDeviceEntry>& devices,
+                                 const SoundSettings& settings, SaveSoundSettings save)
+    : QDialog(mainWindow)
+    , settings_(settings)
+    , save_(std::move(save)) {
+    setObjectName(QStringLiteral("frmSoundCard"));
+    setWindowTitle(QStringLiteral("Set Sound Card"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+
+    info_ = named(new QLabel(QStringLiteral(
+                      "Tintora supports the use of multiple sound cards.  This allows the "
+                      "computer to play sounds locally for normal use to the default card and "
+                      "to a dedicated card for Tintora.")),
+                  "lblInfo", QStringLiteral("About dedicated sound cards"));
+    info_->setWordWrap(true);
+    info_->setMinimumWidth(360);
+    dedicated_ = named(new QCheckBox(QStringLiteral("Use a dedicated sound card")), "chkDedicated",
+                       QStringLiteral("Use a dedicated sound card"));
+    devices_ = named(new QComboBox, "cbDevices", QStringLiteral("Dedicated sound card"));
+    devices_->setEditable(false);
+    devices_->setEnabled(false);
+    ok_ = named(new QPushButton(QStringLiteral("OK")), "BitBtn2", QStringLiteral("OK"));
+    cancel_ = named(new QPushButton(QStringLiteral("Cancel")), "BitBtn1", QStringLiteral("Cancel"));
+    ok_->setDefault(true);
+
+    auto* deviceRow = new QHBoxLayout;
+    deviceRow->addSpacing(20);
+    deviceRow->addWidget(devices_, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(info_);
+    layout->addWidget(dedicated_);
+    layout->addLayout(deviceRow);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+    setFixedSize(sizeHint());
+
+    connect(dedicated_, &QCheckBox::clicked, this, [this] { enableDeviceList(); });
+    connect(ok_, &QPushButton::clicked, this, [this] { storeChoice(); });
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    placeOver(mainWindow);
+    fill(devices);
+}
+
+void SoundCardDialog::placeOver(QWidget* mainWindow) {
+    if (mainWindow != nullptr) {
+        const QRect main = mainWindow->geometry();
+        const QSize screen = mainWindow->screen()->geometry().size();
+        const DialogPosition pos =
+            placeOverMainWindow({main.left(), main.top(), main.width(), main.height()}, width(),
+                                height(), screen.width(), screen.height());
+        move(pos.left, pos.top);
+    }
+}
+
+void SoundCardDialog::fill(const std::vector<SoundDeviceEntry>& devices) {
+    dedicated_->setChecked(settings_.DedicatedSound);
+    enableDeviceList();
+    int selected = -1; // a combo box selects its first entry by itself; the rule decides here
+    for (const SoundDeviceEntry& device : devices) {
+        devices_->addItem(QString::fromStdString(device.sounddevicename));
+        if (!settings_.SoundDeviceName.empty() &&
+            settings_.SoundDeviceName == device.sounddevicename) {
+            selected = devices_->count() - 1;
+        }
+    }
+    if (settings_.SoundDeviceName.empty() && settings_.SoundDevice >= 0 &&
+        settings_.SoundDevice < devices_->count()) {
+        selected = settings_.SoundDevice;
+    }
+    devices_->setCurrentIndex(selected);
+}
+
+void SoundCardDialog::enableDeviceList() {
+    devices_->setEnabled(dedicated_->isChecked());
+}
+
+// The list's choice is stored also when the box is unticked.
+void SoundCardDialog::storeChoice() {
+    settings_.DedicatedSound = dedicated_->isChecked();
+    const int selected = devices_->currentIndex();
+    settings_.SoundDevice = selected + 1;
+    settings_.SoundDeviceName = selected >= 0 ? devices_->currentText().toStdString() : "";
+    if (save_) {
+        save_(settings_);
+    }
+    accept();
+}
+
+void chooseSoundCard(QWidget* mainWindow, const std::vector<SoundDeviceEntry>& devices,
+                     const SoundSettings& settings, SaveSoundSettings save) {
+    SoundCardDialog dialog(mainWindow, devices, settings, std::move(save));
+    dialog.exec();
+}
+
+} // namespace tintora::sound
