@@ -84,12 +84,14 @@ BellService::BellService(const ServiceInputs& inputs, const Clock& clock,
     check_.setTimerType(Qt::PreciseTimer);
     preciseCheck_.setSingleShot(true);
     preciseCheck_.setTimerType(Qt::PreciseTimer);
-    connect(&check_, &QTimer::timeout, this, &BellService::check);
-    connect(&preciseCheck_, &QTimer::timeout, this, &BellService::check);
+    connect(&check_, &QTimer::timeout, &checks_, &TriggerChecks::check);
+    connect(&preciseCheck_, &QTimer::timeout, &checks_, &TriggerChecks::check);
+    connect(&checks_, &TriggerChecks::tookOver, this,
+            [this] { log_.WriteLog("Bells ring from the background service now"); });
     stopWait_.setInterval(100);
     connect(&stopWait_, &QTimer::timeout, this, &BellService::waitForQuiet);
     check_.start();
-    armPreciseCheck();
+    checks_.armPrecise();
     log_.WriteLog("Background service started for " + bellFile_);
 }
 
@@ -135,7 +137,7 @@ void BellService::readBellFile(bool atStart) {
     if (!atStart) {
         log_.WriteLog("Bell file read again: " + std::to_string(tables_.AlarmCount) + " bells");
         duty_.rebuildAfterReload();
-        armPreciseCheck();
+        checks_.armPrecise();
     }
 }
 
@@ -153,26 +155,6 @@ void BellService::readSettings() {
     if (synchChanged) {
         synch_.start();
     }
-}
-
-void BellService::check() {
-    check_.stop();
-    preciseCheck_.stop();
-    if (duty_.beforeCheck()) {
-        log_.WriteLog("Bells ring from the background service now");
-    }
-    trigger_.tick();
-    check_.start();
-    armPreciseCheck();
-}
-
-void BellService::armPreciseCheck() {
-    const std::optional<std::int64_t> wait = trigger_.millisUntilFirstDue();
-    if (!wait || *wait > check_.remainingTime()) {
-        preciseCheck_.stop();
-        return;
-    }
-    preciseCheck_.start(static_cast<int>(std::max<std::int64_t>(0, *wait)));
 }
 
 sound::SoundSettings BellService::soundSettings() const {

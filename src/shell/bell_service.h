@@ -12,6 +12,7 @@
 #include "shell/ringer_duty.h"
 #include "shell/service_clock_synch.h"
 #include "shell/settings.h"
+#include "shell/trigger_checks.h"
 #include "sound/bell_player.h"
 
 #include <QElapsedTimer>
@@ -56,8 +57,6 @@ public:
 private:
     void readBellFile(bool atStart);
     void readSettings();
-    void check();
-    void armPreciseCheck();
     void waitForQuiet();
     sound::SoundSettings soundSettings() const;
 
@@ -77,6 +76,7 @@ private:
     FileWatcher settingsWatcher_;
     QTimer check_;
     QTimer preciseCheck_;
+    TriggerChecks checks_{trigger_, duty_, check_, preciseCheck_};
     QTimer stopWait_;
     QElapsedTimer stopping_;
     std::function<void()> stopped_;

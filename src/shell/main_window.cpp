@@ -137,6 +137,12 @@ TfrmMain::TfrmMain(ShellContext& context, const MainWindowServices& services)
     setMinimumSize(320, 240);
     createStatusBar();
     createTimers();
+    checks_ = new TriggerChecks(trigger_, ringerDuty_, *AlarmCheck, *AlarmPrecise, this);
+    connect(checks_, &TriggerChecks::tookOver, this, [this] {
+        log_.WriteLog("Bells ring from this window now");
+        showRinger();
+        LoadEvents();
+    });
 
     connect(InspectorBar1, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { InspectorBar1ItemClick(InspectorBar1->row(item)); });

@@ -11,6 +11,7 @@
 #include "shell/log_writer.h"
 #include "shell/ringer_duty.h"
 #include "shell/shell_context.h"
+#include "shell/trigger_checks.h"
 #include "sound/bell_player.h"
 
 #include <QMainWindow>
@@ -212,6 +213,7 @@ private:
     QTimer* AlarmCheck = nullptr;
     // Single shot at the exact moment of the first entry when it falls due before the next tick.
     QTimer* AlarmPrecise = nullptr;
+    TriggerChecks* checks_ = nullptr; // drives the trigger with AlarmCheck and AlarmPrecise
 };
 
 } // namespace tintora

@@ -24,22 +24,7 @@ void TfrmMain::Timer2Timer() {
 }
 
 void TfrmMain::AlarmCheckTimer() {
-    AlarmCheck->stop();
-    AlarmPrecise->stop();
-    // The tick always switches its timer back on, whatever happens while it fires.
-    struct SwitchBackOn {
-        TfrmMain& window;
-        ~SwitchBackOn() {
-            window.AlarmCheck->start();
-            window.armPreciseCheck();
-        }
-    } switchBackOn{*this};
-    if (ringerDuty_.beforeCheck()) {
-        log_.WriteLog("Bells ring from this window now");
-        showRinger();
-        LoadEvents();
-    }
-    trigger_.tick();
+    checks_->check();
 }
 
 void TfrmMain::showRinger() {
@@ -49,15 +34,7 @@ void TfrmMain::showRinger() {
 }
 
 void TfrmMain::armPreciseCheck() {
-    if (!AlarmCheck->isActive()) {
-        return;
-    }
-    const std::optional<std::int64_t> wait = trigger_.millisUntilFirstDue();
-    if (!wait || *wait > AlarmCheck->remainingTime()) {
-        AlarmPrecise->stop();
-        return;
-    }
-    AlarmPrecise->start(static_cast<int>(std::max<std::int64_t>(0, *wait)));
+    checks_->armPrecise();
 }
 
 // ---- What the player and the trigger show ------------------------------------------------------
