@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of the main window's three pages, the About box and the first-run welcome window,
-# taken from the built program on a private headless display, into docs/.
+# taken from the built program on a private headless display, into docs/; then the pictures of
+# the Holidays/Exceptions dialog, its wizard and a calendar import's preview, drawn offscreen.
 #   tools/screenshots.sh [BUILD_DIR]      (default: $TINTORA_BUILD_DIR or build/)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -117,3 +118,7 @@ pid=$(start_program "$work/first")
 pids+=("$pid")
 welcome=$(window_of "$pid" frmStartFirst)
 shot "$welcome" welcome-window.png
+
+holidays=$build/tests/editors/holidays_screenshots
+[ -x "$holidays" ] || cmake --build "$build" --target holidays_screenshots >/dev/null
+QT_QPA_PLATFORM=offscreen "$holidays" "$top/docs"

@@ -1,9 +1,13 @@
 #include "holidays_dialog.h"
 
+#include "calendar/import_plan.h"
 #include "exception_placement.h"
 #include "exception_wizard_dialog.h"
+#include "import_preview_dialog.h"
 #include "ui/named_widget.h"
 
+#include <QFile>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -19,13 +23,22 @@ namespace {
 
 constexpr int ClientWidth = 404;
 constexpr int ClientHeight = 329;
+// Events of the coming two years are imported, as by tintora-cli import-holidays.
+constexpr int ImportYears = 2;
+
+QString openCalendarFile(QWidget* parent, const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Import Holidays"), QString(),
+                                        filter);
+}
 
 } // namespace
 
-Tfrmgexcept::Tfrmgexcept(BellBook& bells, const WindowMessages& messagesFor, QWidget* mainWindow)
+HolidaysDialog::HolidaysDialog(BellBook& bells, const WindowMessages& messagesFor,
+                               QWidget* mainWindow, CalendarFileChooser chooseCalendar)
     : QDialog(mainWindow)
     , bells_(bells)
     , messagesFor_(messagesFor)
+    , chooseCalendar_(chooseCalendar ? std::move(chooseCalendar) : openCalendarFile)
     , model_(bells.tables().gExList) {
     setObjectName(QStringLiteral("frmgexcept"));
     setWindowTitle(QStringLiteral("Holidays/Exceptions"));
@@ -41,37 +54,41 @@ Tfrmgexcept::Tfrmgexcept(BellBook& bells, const WindowMessages& messagesFor, QWi
     info->setMargin(6);
     info->setStyleSheet(QStringLiteral("color: navy;"));
 
-    clExcepts = named(new QListWidget, "clExcepts", QStringLiteral("Holidays and exceptions"));
-    clExcepts->setSelectionMode(QAbstractItemView::SingleSelection);
+    exceptionList_ = named(new QListWidget, "clExcepts", QStringLiteral("Holidays and exceptions"));
+    exceptionList_->setSelectionMode(QAbstractItemView::SingleSelection);
     auto* add = named(new QPushButton(QStringLiteral("Add Exception")), "btnxadd2",
                       QStringLiteral("Add Exception"));
-    btnExcept2 = named(new QPushButton(QStringLiteral("Edit Exception")), "btnExcept2",
-                       QStringLiteral("Edit Exception"));
-    btndexcept2 = named(new QPushButton(QStringLiteral("Delete Exception")), "btndexcept2",
-                        QStringLiteral("Delete Exception"));
+    editButton_ = named(new QPushButton(QStringLiteral("Edit Exception")), "btnExcept2",
+                        QStringLiteral("Edit Exception"));
+    deleteButton_ = named(new QPushButton(QStringLiteral("Delete Exception")), "btndexcept2",
+                          QStringLiteral("Delete Exception"));
+    auto* import = named(new QPushButton(QStringLiteral("Import...")), "btnImport",
+                         QStringLiteral("Import..."));
     auto* ok = named(new QPushButton(QStringLiteral("OK")), "BitBtn1", QStringLiteral("OK"));
     auto* cancel =
         named(new QPushButton(QStringLiteral("Cancel")), "BitBtn2", QStringLiteral("Cancel"));
     ok->setDefault(true);
 
-    connect(clExcepts, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(exceptionList_, &QListWidget::currentRowChanged, this, [this](int row) {
         model_.selectRow(row);
         showButtons();
     });
-    connect(clExcepts, &QListWidget::itemDoubleClicked, this, &Tfrmgexcept::btnExcept2Click);
-    connect(add, &QPushButton::clicked, this, &Tfrmgexcept::btnxadd2Click);
-    connect(btnExcept2, &QPushButton::clicked, this, &Tfrmgexcept::btnExcept2Click);
-    connect(btndexcept2, &QPushButton::clicked, this, &Tfrmgexcept::btndexcept2Click);
-    connect(ok, &QPushButton::clicked, this, &Tfrmgexcept::BitBtn1Click);
+    connect(exceptionList_, &QListWidget::itemDoubleClicked, this, &HolidaysDialog::editException);
+    connect(add, &QPushButton::clicked, this, &HolidaysDialog::addException);
+    connect(editButton_, &QPushButton::clicked, this, &HolidaysDialog::editException);
+    connect(deleteButton_, &QPushButton::clicked, this, &HolidaysDialog::deleteException);
+    connect(import, &QPushButton::clicked, this, &HolidaysDialog::importCalendar);
+    connect(ok, &QPushButton::clicked, this, &HolidaysDialog::putListIntoForce);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* commands = new QVBoxLayout;
     commands->addWidget(add);
-    commands->addWidget(btnExcept2);
-    commands->addWidget(btndexcept2);
+    commands->addWidget(editButton_);
+    commands->addWidget(deleteButton_);
+    commands->addWidget(import);
     commands->addStretch();
     auto* middle = new QHBoxLayout;
-    middle->addWidget(clExcepts, 1);
+    middle->addWidget(exceptionList_, 1);
     middle->addLayout(commands);
     auto* closing = new QHBoxLayout;
     closing->addStretch();
@@ -91,28 +108,68 @@ Tfrmgexcept::Tfrmgexcept(BellBook& bells, const WindowMessages& messagesFor, QWi
     }
 }
 
-void Tfrmgexcept::btnxadd2Click() {
+void HolidaysDialog::addException() {
     model_.beginAdd();
     openWizard();
 }
 
-void Tfrmgexcept::btnExcept2Click() {
+void HolidaysDialog::editException() {
     if (model_.beginEdit()) {
         openWizard();
     }
 }
 
-void Tfrmgexcept::btndexcept2Click() {
+void HolidaysDialog::deleteException() {
     model_.deleteSelected();
     showList();
 }
 
-void Tfrmgexcept::BitBtn1Click() {
+void HolidaysDialog::putListIntoForce() {
     model_.commit(bells_, *messagesFor_(this));
     accept();
 }
 
-void Tfrmgexcept::openWizard() {
+void HolidaysDialog::importCalendar() {
+    const QString path = chooseCalendar_(this, QStringLiteral("Calendar files (*.ics)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    // The preview shows the import into the list as the user sees it, unsaved edits included.
+    BellTables tables = bells_.tables();
+    tables.gExList = model_.work();
+    const ImportPreparation preparation = PrepareImport(
+        QFile::encodeName(path).toStdString(), bells_.path(), tables, bells_.clock(), ImportYears);
+    const auto messages = messagesFor_(this);
+    if (!preparation.problem.empty()) {
+        messages->warning(preparation.problem + "\nNothing was changed.");
+        return;
+    }
+    const ImportPlan& plan = preparation.plan;
+    ImportPreviewDialog preview({.summary = PlanSummary(plan),
+                                 .changesAnything = plan.changesAnything(),
+                                 .takesUnsavedEdits = model_.hasUnsavedEdits()},
+                                this);
+    if (preview.exec() != QDialog::Accepted || !plan.changesAnything()) {
+        return;
+    }
+    bool bookAsked = false;
+    const std::string problem =
+        ApplyImport(plan, preparation.recordPath, [&](const ExList& exceptions) {
+            bookAsked = true;
+            return bells_.replaceExceptions(exceptions, *messages);
+        });
+    if (!problem.empty()) {
+        // When the bell book was asked, it has said itself why the bell file was not written.
+        if (!bookAsked) {
+            messages->warning(problem + "\nNothing was changed.");
+        }
+        return;
+    }
+    model_ = HolidaysListModel(bells_.tables().gExList);
+    showList();
+}
+
+void HolidaysDialog::openWizard() {
     TfrmExceptions wizard(model_.work(), model_.NewException, model_.CurException, bells_.clock(),
                           messagesFor_, this);
     if (wizard.exec() == QDialog::Accepted) {
@@ -121,26 +178,27 @@ void Tfrmgexcept::openWizard() {
     }
 }
 
-void Tfrmgexcept::showList() {
+void HolidaysDialog::showList() {
     {
         // The model already knows which line is selected; the refill must not move it.
-        const QSignalBlocker quiet(clExcepts);
-        clExcepts->clear();
+        const QSignalBlocker quiet(exceptionList_);
+        exceptionList_->clear();
         for (const std::string& line : model_.lines()) {
-            clExcepts->addItem(QString::fromStdString(line));
+            exceptionList_->addItem(QString::fromStdString(line));
         }
-        clExcepts->setCurrentRow(model_.selectedRow());
+        exceptionList_->setCurrentRow(model_.selectedRow());
     }
     showButtons();
 }
 
-void Tfrmgexcept::showButtons() {
-    btnExcept2->setEnabled(model_.editEnabled());
-    btndexcept2->setEnabled(model_.deleteEnabled());
+void HolidaysDialog::showButtons() {
+    editButton_->setEnabled(model_.editEnabled());
+    deleteButton_->setEnabled(model_.deleteEnabled());
 }
 
-void ShowHolidaysDialog(BellBook& bells, const WindowMessages& messagesFor, QWidget* mainWindow) {
-    Tfrmgexcept dialog(bells, messagesFor, mainWindow);
+void ShowHolidaysDialog(BellBook& bells, const WindowMessages& messagesFor, QWidget* mainWindow,
+                        CalendarFileChooser chooseCalendar) {
+    HolidaysDialog dialog(bells, messagesFor, mainWindow, std::move(chooseCalendar));
     dialog.exec();
 }
 

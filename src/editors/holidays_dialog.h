@@ -6,39 +6,50 @@
 #include "holidays_list_model.h"
 
 #include <QDialog>
+#include <QString>
+#include <functional>
 
 class QListWidget;
 class QPushButton;
 
 namespace tintora {
 
+// Asks for the calendar file to import, offering files that match `filter`; an empty result is
+// a cancelled choice. Unset: a file-open dialog.
+using CalendarFileChooser = std::function<QString(QWidget* parent, const QString& filter)>;
+
 // The Holidays/Exceptions dialog: a working copy of the global exception list, changed through
-// the exception wizard and Delete, put into force by OK.
-class Tfrmgexcept : public QDialog {
+// the exception wizard and Delete, put into force by OK. "Import..." brings in a calendar file's
+// events after a preview, at once and together with the working copy's unsaved edits.
+class HolidaysDialog : public QDialog {
     Q_OBJECT
 public:
-    Tfrmgexcept(BellBook& bells, const WindowMessages& messagesFor, QWidget* mainWindow);
+    HolidaysDialog(BellBook& bells, const WindowMessages& messagesFor, QWidget* mainWindow,
+                   CalendarFileChooser chooseCalendar = {});
 
 private:
-    void btnxadd2Click();
-    void btnExcept2Click();
-    void btndexcept2Click();
-    void BitBtn1Click();
+    void addException();
+    void editException();
+    void deleteException();
+    void putListIntoForce();
+    void importCalendar();
     void openWizard();
     void showList();
     void showButtons();
 
     BellBook& bells_;
     WindowMessages messagesFor_;
+    CalendarFileChooser chooseCalendar_;
     HolidaysListModel model_;
 
-    QListWidget* clExcepts = nullptr;
-    QPushButton* btnExcept2 = nullptr;
-    QPushButton* btndexcept2 = nullptr;
+    QListWidget* exceptionList_ = nullptr;
+    QPushButton* editButton_ = nullptr;
+    QPushButton* deleteButton_ = nullptr;
 };
 
 // The main window's "&Holidays/Exceptions..." command: opens the dialog modally over
 // `mainWindow` and returns when it is closed.
-void ShowHolidaysDialog(BellBook& bells, const WindowMessages& messagesFor, QWidget* mainWindow);
+void ShowHolidaysDialog(BellBook& bells, const WindowMessages& messagesFor, QWidget* mainWindow,
+                        CalendarFileChooser chooseCalendar = {});
 
 } // namespace tintora

@@ -48,6 +48,7 @@ bool HolidaysListModel::beginEdit() {
 }
 
 void HolidaysListModel::wizardFinished() {
+    edited_ = true;
     selectFirstOrDisable();
 }
 
@@ -60,6 +61,7 @@ void HolidaysListModel::deleteSelected() {
     work.ExEntry.erase(first);
     --work.ExCnt;
     work.ExEntry.resize(static_cast<std::size_t>(work.ExCnt) + 1);
+    edited_ = true;
     selectFirstOrDisable();
 }
 

@@ -22,6 +22,8 @@ public:
     int selectedRow() const { return selectedRow_; }
     bool editEnabled() const { return editEnabled_; }
     bool deleteEnabled() const { return deleteEnabled_; }
+    // True once the wizard or Delete has changed gExWork.
+    bool hasUnsavedEdits() const { return edited_; }
 
     // Hand-over to the exception wizard.
     std::int32_t CurException = 0;
@@ -49,6 +51,7 @@ private:
     int selectedRow_ = -1;
     bool editEnabled_ = false;
     bool deleteEnabled_ = false;
+    bool edited_ = false;
 };
 
 } // namespace tintora

@@ -1,16 +1,10 @@
-#include "core/bell_file.h"
-#include "core/schedule_builder.h"
-#include "editors/holidays_dialog.h"
-#include "exception_widgets.h"
-#include "support/fake_clock.h"
+#include "holidays_dialog_fixture.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
 #include <gtest/gtest.h>
@@ -21,107 +15,12 @@ namespace tintora {
 namespace {
 
 using test::child;
-using test::FakeClock;
-using test::RecordingMessages;
+using test::exception;
+using test::fileBytes;
+using test::HolidaysDialogTest;
 using test::whenModalOpens;
 
-// Monday 3 March 2025, 08:00.
-const TDateTime Morning = encodeDate(2025, 3, 3) + encodeTime(8, 0, 0);
-
-AlRec dailyBell(std::string name, int hour, int minute) {
-    AlRec bell;
-    bell.alname = std::move(name);
-    bell.enabled = true;
-    bell.tm.AlType = AlTypes::Daily;
-    bell.tm.AlXDays = 1;
-    bell.tm.AlTime = encodeTime(hour, minute, 0);
-    bell.tm.AlStartDate = encodeDate(2025, 3, 1);
-    bell.tm.AlEndType = AlarmRepTypes::Forever;
-    bell.mu.wavfile = "/sounds/bell.wav";
-    return bell;
-}
-
-ExRec exception(ExTypes kind, std::string name) {
-    ExRec e;
-    e.ExType = kind;
-    e.ExName = std::move(name);
-    e.ExWeekdayNum = kind == ExTypes::xWeekly ? 1 : 0;
-    e.ExWeekDays =
-        kind == ExTypes::xWeekly ? std::vector<std::int32_t>{0, 1} : std::vector<std::int32_t>{};
-    return e;
-}
-
-QByteArray fileBytes(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-class HolidaysDialog : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        book.addListener([this] { calls.push_back("bells changed"); });
-        tables.Alarms = {AlRec{}, dailyBell("Lunch bell", 12, 30), dailyBell("Home bell", 15, 0),
-                         AlRec{}};
-        tables.AlarmCount = 2;
-        tables.gExList.ExEntry = {ExRec{}};
-        BuildSchedule(tables, clock);
-        ASSERT_EQ(WriteBellFile(book.path(), tables, messages), 0);
-        fileBefore = fileBytes(book.path());
-    }
-
-    std::unique_ptr<Tfrmgexcept> open() {
-        return std::make_unique<Tfrmgexcept>(
-            book,
-            [this](QWidget* w) {
-                return std::make_unique<test::WindowRecordingMessages>(messages, owners, w);
-            },
-            nullptr);
-    }
-
-    // Adds a daily exception 12:00 to 13:00 called Lunch through the wizard.
-    void addLunchWindow(Tfrmgexcept* dialog) {
-        whenModalOpens<TfrmExceptions>([](TfrmExceptions* wizard) {
-            child<QRadioButton>(wizard, "rbDaily")->click();
-            child<QLineEdit>(wizard, "teExceptionName")->setText("Lunch");
-            child<QPushButton>(wizard, "btnNext")->click();
-            child<QTimeEdit>(wizard, "dtStart")->setTime(QTime(12, 0));
-            child<QTimeEdit>(wizard, "dtEnd")->setTime(QTime(13, 0));
-            child<QPushButton>(wizard, "btnNext")->click();
-            child<QPushButton>(wizard, "btnNext")->click();
-        });
-        child<QPushButton>(dialog, "btnxadd2")->click();
-    }
-
-    std::vector<std::string> scheduledNames() const {
-        std::vector<std::string> names;
-        for (std::int32_t i = 1; i <= tables.SchedCount; ++i) {
-            const auto bell = tables.AlarmSched.at(static_cast<std::size_t>(i)).alnumber;
-            names.push_back(tables.Alarms.at(static_cast<std::size_t>(bell)).alname);
-        }
-        return names;
-    }
-
-    static QStringList lines(QWidget* dialog) {
-        QStringList texts;
-        auto* list = child<QListWidget>(dialog, "clExcepts");
-        for (int i = 0; i < list->count(); ++i) {
-            texts << list->item(i)->text();
-        }
-        return texts;
-    }
-
-    QTemporaryDir dir;
-    BellTables tables;
-    FakeClock clock{Morning};
-    BellBook book{tables, dir.filePath(QStringLiteral("tnfile.ini")).toStdString(), clock};
-    RecordingMessages messages;
-    std::vector<std::string> owners;
-    std::vector<std::string> calls;
-    QByteArray fileBefore;
-};
-
-TEST_F(HolidaysDialog, OpensWithAnEmptyListAndNamedControls) {
+TEST_F(HolidaysDialogTest, OpensWithAnEmptyListAndNamedControls) {
     auto dialog = open();
     EXPECT_EQ(dialog->windowTitle(), "Holidays/Exceptions");
     EXPECT_EQ(dialog->size(), QSize(404, 329));
@@ -132,7 +31,7 @@ TEST_F(HolidaysDialog, OpensWithAnEmptyListAndNamedControls) {
     EXPECT_TRUE(test::everyControlNamed(dialog.get()));
 }
 
-TEST_F(HolidaysDialog, AddThenCancelChangesNothing) {
+TEST_F(HolidaysDialogTest, AddThenCancelChangesNothing) {
     const auto scheduleBefore = scheduledNames();
     ASSERT_EQ(scheduleBefore.size(), 40u);
     auto dialog = open();
@@ -150,7 +49,7 @@ TEST_F(HolidaysDialog, AddThenCancelChangesNothing) {
     EXPECT_TRUE(calls.empty());
 }
 
-TEST_F(HolidaysDialog, OkPutsTheListIntoForceAtOnce) {
+TEST_F(HolidaysDialogTest, OkPutsTheListIntoForceAtOnce) {
     const auto before = scheduledNames();
     ASSERT_NE(std::find(before.begin(), before.end(), "Lunch bell"), before.end());
     auto dialog = open();
@@ -172,10 +71,10 @@ TEST_F(HolidaysDialog, OkPutsTheListIntoForceAtOnce) {
     EXPECT_TRUE(messages.warnings.empty());
 }
 
-TEST_F(HolidaysDialog, TheMainWindowsCommandRunsTheDialogModally) {
+TEST_F(HolidaysDialogTest, TheMainWindowsCommandRunsTheDialogModally) {
     tables.gExList.ExEntry = {ExRec{}, exception(ExTypes::xWeekly, "Sundays")};
     tables.gExList.ExCnt = 1;
-    whenModalOpens<Tfrmgexcept>([](Tfrmgexcept* dialog) {
+    whenModalOpens<HolidaysDialog>([](HolidaysDialog* dialog) {
         child<QPushButton>(dialog, "btndexcept2")->click();
         child<QPushButton>(dialog, "BitBtn1")->click();
     });
@@ -189,7 +88,7 @@ TEST_F(HolidaysDialog, TheMainWindowsCommandRunsTheDialogModally) {
     EXPECT_EQ(calls, (std::vector<std::string>{"bells changed"}));
 }
 
-TEST_F(HolidaysDialog, DeleteRenumbersAndKeepsEachName) {
+TEST_F(HolidaysDialogTest, DeleteRenumbersAndKeepsEachName) {
     tables.gExList.ExEntry = {ExRec{},
                               exception(ExTypes::xDaily, "One"),
                               exception(ExTypes::xSelect, "Two"),
@@ -216,7 +115,7 @@ TEST_F(HolidaysDialog, DeleteRenumbersAndKeepsEachName) {
     EXPECT_FALSE(child<QPushButton>(dialog.get(), "btndexcept2")->isEnabled());
 }
 
-TEST_F(HolidaysDialog, DoubleClickEditsTheLineInTheWorkingCopy) {
+TEST_F(HolidaysDialogTest, DoubleClickEditsTheLineInTheWorkingCopy) {
     tables.gExList.ExEntry = {ExRec{}, exception(ExTypes::xDaily, "One"),
                               exception(ExTypes::xWeekly, "")};
     tables.gExList.ExCnt = 2;
@@ -243,11 +142,11 @@ TEST_F(HolidaysDialog, DoubleClickEditsTheLineInTheWorkingCopy) {
     EXPECT_EQ(tables.gExList.ExEntry.at(2).ExName, "");
 }
 
-TEST_F(HolidaysDialog, OpensOverTheMainWindowAndTheWizardOverTheDialog) {
+TEST_F(HolidaysDialogTest, OpensOverTheMainWindowAndTheWizardOverTheDialog) {
     QWidget mainWindow;
     mainWindow.setGeometry(100, 100, 700, 500);
     mainWindow.show();
-    Tfrmgexcept dialog(
+    HolidaysDialog dialog(
         book,
         [this](QWidget* w) {
             return std::make_unique<test::WindowRecordingMessages>(messages, owners, w);

@@ -1,18 +1,23 @@
-// Saves pictures of the Holidays/Exceptions dialog and of each exception wizard page as PNG
-// files for the documentation: holidays_screenshots OUTPUT_FOLDER (run on the offscreen platform).
+// Saves pictures of the Holidays/Exceptions dialog, of each exception wizard page and of a
+// calendar import's preview as PNG files for the documentation: holidays_screenshots OUTPUT_FOLDER
+// (run on the offscreen platform).
+#include "calendar/import_plan.h"
 #include "core/formats.h"
 #include "editors/holidays_dialog.h"
+#include "editors/import_preview_dialog.h"
 #include "support/fake_clock.h"
 #include "support/recording_messages.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTimeEdit>
 #include <cstdio>
 
@@ -46,6 +51,55 @@ ExRec sampleWeekly() {
     return e;
 }
 
+// A school's calendar for the coming weeks, as a calendar program exports it.
+const char* const SchoolCalendar = R"(BEGIN:VCALENDAR
+VERSION:2.0
+PRODID:-//Example//School calendar//EN
+X-WR-CALNAME:Riverside School
+BEGIN:VEVENT
+UID:staff-day-2025@riverside.example
+DTSTAMP:20251101T000000Z
+DTSTART;VALUE=DATE:20251205
+DTEND;VALUE=DATE:20251206
+SUMMARY:Staff development day
+END:VEVENT
+BEGIN:VEVENT
+UID:assembly-2025@riverside.example
+DTSTAMP:20251101T000000Z
+DTSTART:20251210T090000
+DTEND:20251210T094500
+SUMMARY:Winter concert assembly
+END:VEVENT
+BEGIN:VEVENT
+UID:winter-break-2025@riverside.example
+DTSTAMP:20251101T000000Z
+DTSTART;VALUE=DATE:20251222
+DTEND;VALUE=DATE:20260103
+SUMMARY:Winter break
+END:VEVENT
+BEGIN:VEVENT
+UID:planning-day-2026@riverside.example
+DTSTAMP:20251101T000000Z
+DTSTART;VALUE=DATE:20260119
+DTEND;VALUE=DATE:20260120
+SUMMARY:Teacher planning day
+END:VEVENT
+END:VCALENDAR
+)";
+
+AlRec dailyBell(std::string name, int hour, int minute) {
+    AlRec bell;
+    bell.alname = std::move(name);
+    bell.enabled = true;
+    bell.tm.AlType = AlTypes::Daily;
+    bell.tm.AlXDays = 1;
+    bell.tm.AlTime = encodeTime(hour, minute, 0);
+    bell.tm.AlStartDate = encodeDate(2025, 9, 1);
+    bell.tm.AlEndType = AlarmRepTypes::Forever;
+    bell.mu.wavfile = "/usr/share/sounds/school-bell.wav";
+    return bell;
+}
+
 bool save(QWidget* window, const QString& folder, const char* name) {
     window->show();
     QApplication::processEvents();
@@ -53,6 +107,34 @@ bool save(QWidget* window, const QString& folder, const char* name) {
     const bool saved = window->grab().save(path);
     std::printf("%s %s\n", saved ? "saved" : "FAILED", qPrintable(path));
     return saved;
+}
+
+// The preview of importing SchoolCalendar into a list that holds Christmas already.
+bool saveImportPreview(const Clock& clock, const QString& folder) {
+    QTemporaryDir work;
+    const QString calendarPath = work.filePath(QStringLiteral("riverside.ics"));
+    QFile calendar(calendarPath);
+    if (!calendar.open(QIODevice::WriteOnly) || calendar.write(SchoolCalendar) < 0) {
+        return false;
+    }
+    calendar.close();
+    BellTables tables;
+    tables.Alarms = {AlRec{}, dailyBell("First Period", 8, 30), dailyBell("Second Period", 9, 20),
+                     dailyBell("Last Period", 14, 40)};
+    tables.AlarmCount = 3;
+    tables.gExList.ExEntry = {ExRec{}, sampleDates()};
+    tables.gExList.ExCnt = 1;
+    const ImportPreparation preparation =
+        PrepareImport(calendarPath.toStdString(),
+                      work.filePath(QStringLiteral("tnfile.ini")).toStdString(), tables, clock, 2);
+    if (!preparation.problem.empty()) {
+        std::fprintf(stderr, "%s\n", preparation.problem.c_str());
+        return false;
+    }
+    ImportPreviewDialog preview({.summary = PlanSummary(preparation.plan),
+                                 .changesAnything = preparation.plan.changesAnything()},
+                                nullptr);
+    return save(&preview, folder, "holidays-import-preview.png");
 }
 
 template <typename W>
@@ -80,7 +162,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     {
         BellBook book{tables, (folder + QStringLiteral("/tnfile.ini")).toStdString(), clock};
-        Tfrmgexcept dialog(book, messagesFor, nullptr);
+        HolidaysDialog dialog(book, messagesFor, nullptr);
         ok = save(&dialog, folder, "holidays-dialog.png") && ok;
     }
 
@@ -110,5 +192,6 @@ int main(int argc, char** argv) {
     next->click();
     control<QLineEdit>(&adding, "teExceptionName")->setText("Weekend");
     ok = save(&adding, folder, "holidays-wizard-name.png") && ok;
+    ok = saveImportPreview(clock, folder) && ok;
     return ok ? 0 : 1;
 }
