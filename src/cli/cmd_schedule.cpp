@@ -3,6 +3,7 @@
 #include "core/bell_file.h"
 #include "core/clock.h"
 #include "core/moment_text.h"
+#include "core/schedule_absence.h"
 #include "core/schedule_builder.h"
 #include "shell/app_paths.h"
 #include "stderr_messages.h"
@@ -21,13 +22,14 @@ struct Options {
     std::string file;
     std::optional<TDateTime> now;
     int count = ScheduleSlots;
+    std::optional<std::string> why; // a bell's name
 };
 
 int usage(const std::string& problem) {
     std::fprintf(stderr,
                  "tintora-cli schedule: %s\n"
                  "Usage: tintora-cli schedule [--file PATH] [--now YYYY-MM-DDTHH:MM:SS] "
-                 "[--count N]\n",
+                 "[--count N] [--why NAME]\n",
                  problem.c_str());
     return 2;
 }
@@ -36,7 +38,7 @@ int usage(const std::string& problem) {
 std::optional<std::string> parse(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        if (option != "--file" && option != "--now" && option != "--count") {
+        if (option != "--file" && option != "--now" && option != "--count" && option != "--why") {
             return "unknown argument '" + option + "'";
         }
         if (i + 1 >= argc) {
@@ -45,6 +47,8 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
         const std::string value = argv[++i];
         if (option == "--file") {
             options.file = value;
+        } else if (option == "--why") {
+            options.why = value;
         } else if (option == "--now") {
             options.now = parseMoment(value);
             if (!options.now) {
@@ -61,6 +65,31 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
         }
     }
     return std::nullopt;
+}
+
+// One line for each bell of that name: why it has no entry, or its first entry.
+int explain(const BellTables& tables, const std::string& name, TDateTime now) {
+    bool found = false;
+    for (std::int32_t n = 1; n <= tables.AlarmCount; ++n) {
+        if (tables.Alarms[static_cast<std::size_t>(n)].alname != name) {
+            continue;
+        }
+        found = true;
+        std::string why = WhyNotScheduled(tables, n, now).value_or("");
+        for (std::int32_t i = 1; why.empty() && i <= tables.SchedCount; ++i) {
+            const AlarmSchedT& entry = tables.AlarmSched[static_cast<std::size_t>(i)];
+            if (entry.alnumber == n) {
+                why = "It is scheduled: entry " + std::to_string(i) + ", " +
+                      MomentText(entry.altime) + ".";
+            }
+        }
+        std::printf("%s: %s\n", name.c_str(), why.c_str());
+    }
+    if (!found) {
+        std::fprintf(stderr, "tintora-cli schedule: no bell is named '%s'\n", name.c_str());
+        return 1;
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 } // namespace
@@ -85,10 +114,12 @@ int runSchedule(int argc, char** argv) {
     }
 
     const SystemClock systemClock;
-    const FixedClock fixedClock(options.now.value_or(0));
-    BuildSchedule(tables, options.now ? static_cast<const Clock&>(fixedClock) : systemClock,
-                  options.count);
+    const FixedClock fixedClock(options.now.value_or(systemClock.now()));
+    BuildSchedule(tables, fixedClock, options.count);
 
+    if (options.why) {
+        return explain(tables, *options.why, fixedClock.now());
+    }
     std::string text;
     for (int i = 1; i <= tables.SchedCount; ++i) {
         const AlarmSchedT& entry = tables.AlarmSched[static_cast<std::size_t>(i)];

@@ -1,7 +1,7 @@
 #include "bell_file.h"
 #include "bell_file_keys.h"
-#include "files.h"
 #include "formats.h"
+#include "regular_file.h"
 #include "text_encoding.h"
 
 #include <algorithm>
@@ -447,11 +447,14 @@ private:
 } // namespace
 
 int ReadBellFile(const std::string& path, BellTables& tables, Messages& messages) {
-    auto bytes = readWholeFile(path).bytes;
-    if (!bytes) {
+    RegularFileRead file = ReadRegularFile(path, BellFileLimit, "Bell file");
+    if (file.status == RegularFileRead::Status::Refused) {
+        messages.warning(file.problem);
+    }
+    if (file.status != RegularFileRead::Status::Read) {
         return 254;
     }
-    return ReadBellBytes(std::move(*bytes), tables, messages);
+    return ReadBellBytes(std::move(file.bytes), tables, messages);
 }
 
 int ReadBellBytes(std::string bytes, BellTables& tables, Messages& messages) {

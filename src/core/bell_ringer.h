@@ -7,14 +7,22 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace tintora {
 
 // A bell as the ringer needs it: its number in `Alarms`, its sound, and the schedule moment it
 // rings for.
 struct RingingBell {
+    RingingBell() = default;
+    RingingBell(std::int32_t bellNumber, SndRec bellSound, std::string bellName = {})
+        : number(bellNumber)
+        , sound(std::move(bellSound))
+        , name(std::move(bellName)) {}
+
     std::int32_t number = 0; // 0: a sound that is no stored bell
     SndRec sound;
+    std::string name;     // for the log line of a bell that does not sound
     TDateTime moment = 0; // 0 for a bell played on request
 };
 

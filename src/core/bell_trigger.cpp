@@ -9,14 +9,10 @@
 namespace tintora {
 
 TDateTime ScheduleClock::now() const {
-    const TDateTime wall = wall_.now();
-    if (floorMillis_ && toMillis(wall) < *floorMillis_) {
-        return fromMillis(*floorMillis_);
-    }
-    return wall;
+    return floorMillis_ ? fromMillis(*floorMillis_) : wall_.now();
 }
 
-void ScheduleClock::firedAt(TDateTime moment) {
+void ScheduleClock::checkedUpTo(TDateTime moment) {
     const std::int64_t next = toMillis(moment) + 1;
     floorMillis_ = floorMillis_ ? std::max(*floorMillis_, next) : next;
 }
@@ -56,23 +52,38 @@ void BellTrigger::showStatus(const std::string& text) {
 }
 
 RingingBell BellTrigger::bell(std::int32_t number) const {
-    return {number, tables_.Alarms[static_cast<std::size_t>(number)].mu};
+    const AlRec& record = tables_.Alarms[static_cast<std::size_t>(number)];
+    return {number, record.mu, record.alname};
 }
 
 bool BellTrigger::due(int index, std::int64_t nowMillis) const {
     return toMillis(tables_.AlarmSched[static_cast<std::size_t>(index)].altime) <= nowMillis;
 }
 
+std::int64_t BellTrigger::zoneShiftSinceLastCheck() {
+    const std::int64_t offset = toMillis(wall_.now()) - toMillis(wall_.utcNow());
+    const std::int64_t shift = lastZoneOffset_ ? offset - *lastZoneOffset_ : 0;
+    lastZoneOffset_ = offset;
+    return shift;
+}
+
+void BellTrigger::logMissed(std::int32_t bell, const std::string& reason) {
+    log_.WriteLog(MissedBellLine(tables_.Alarms[static_cast<std::size_t>(bell)].alname, reason));
+}
+
 void BellTrigger::tick() {
-    const std::int64_t nowMillis = toMillis(wall_.now());
+    const TDateTime now = wall_.now();
+    const std::int64_t nowMillis = toMillis(now);
+    const std::int64_t zoneShift = zoneShiftSinceLastCheck();
     if (tables_.SchedCount == 0) {
+        scheduleClock_.checkedUpTo(now);
         if (!ringer_.bellActive()) {
             showStatus(triggerStatusLine(timeOf(wall_.now()), std::nullopt, monthFirst_));
         }
         return;
     }
-    const int cap = std::min<int>(tables_.SchedCount, MaxFiringsPerTick);
     if (!due(1, nowMillis)) {
+        scheduleClock_.checkedUpTo(now);
         if (!ringer_.bellActive()) {
             showStatus(
                 triggerStatusLine(timeOf(wall_.now()), tables_.AlarmSched[1].altime, monthFirst_));
@@ -80,18 +91,24 @@ void BellTrigger::tick() {
         prepareNext(nowMillis);
         return;
     }
-    for (int i = 1; i <= cap && due(i, nowMillis); ++i) {
-        const AlarmSchedT entry = tables_.AlarmSched[static_cast<std::size_t>(i)];
-        scheduleClock_.firedAt(entry.altime);
+    const DueEntries dueEntries = SplitDueEntries(tables_, nowMillis, zoneShift, policy_);
+    // Before the hand-overs: however long they take, the rebuild starts right after NOW.
+    scheduleClock_.checkedUpTo(now);
+    for (const AlarmSchedT& entry : dueEntries.ring) {
         try {
             RingingBell due = bell(entry.alnumber);
             due.moment = entry.altime;
             ringer_.ring(due);
         } catch (const std::exception& error) {
             log_.WriteLog(std::string("Error playing sound: ") + error.what());
+            logMissed(entry.alnumber, std::string("sound failure: ") + error.what());
         } catch (...) {
             log_.WriteLog("Error playing sound: unknown error");
+            logMissed(entry.alnumber, "sound failure: unknown error");
         }
+    }
+    for (const MissedBell& missed : dueEntries.missed) {
+        logMissed(missed.bell, missed.reason);
     }
     BuildSchedule(tables_, scheduleClock_);
     for (TriggerListener* listener : listeners_) {

@@ -3,6 +3,7 @@
 #include "bell_ringer.h"
 #include "clock.h"
 #include "log_sink.h"
+#include "overdue_bells.h"
 #include "records.h"
 
 #include <cstdint>
@@ -23,16 +24,19 @@ public:
     virtual void scheduleRebuilt() = 0;
 };
 
-// The clock every schedule build reads: the wall clock, but never earlier than one millisecond
-// after the latest moment the trigger fired, so a bell fired on its exact moment cannot come
-// back in a build made within that same millisecond (or after the clock was set back).
+// The clock every schedule build reads. Until the trigger's first check it is the wall clock;
+// from then on it is one millisecond after the latest moment a check has dealt with, so that
+// every bell after that moment stays in the schedule until a check has fired it or logged it
+// as missed: one due while a hand-over was slow, or before a change to the bells, is not lost.
+// It never goes back, so after the clock was set back nothing rings twice.
 class ScheduleClock final : public Clock {
 public:
     explicit ScheduleClock(const Clock& wall)
         : wall_(wall) {}
     TDateTime now() const override;
     TDateTime utcNow() const override { return wall_.utcNow(); }
-    void firedAt(TDateTime moment);
+    // Every entry up to `moment` has been fired or missed.
+    void checkedUpTo(TDateTime moment);
 
 private:
     const Clock& wall_;
@@ -58,11 +62,16 @@ public:
     void addListener(TriggerListener& listener);
     void removeListener(TriggerListener& listener);
 
-    // One check: fire the due entries (at most six, in schedule order), then rebuild the
-    // schedule strictly after the latest fired moment; otherwise refresh the status line.
+    // One check at the wall clock's NOW: ring the due entries (at most six, in schedule order,
+    // none overdue beyond the limit), log the others as missed, then rebuild the schedule from
+    // just after NOW, whatever the clock reads by then; otherwise refresh the status line.
     // A ring that throws is logged and does not stop the remaining due entries. When the first
     // entry is due within PrepareAheadMillis, its sound is prepared once.
     void tick();
+
+    // Entries overdue by more than this are missed instead of ringing; 0 rings them (six at
+    // most at once) however late.
+    void setMissedBellLimit(std::int64_t seconds) { policy_.limitMillis = seconds * 1000; }
 
     // Milliseconds from the wall clock's now to the first entry's moment (0 or less when due);
     // nothing without entries.
@@ -73,6 +82,9 @@ private:
     void prepareNext(std::int64_t nowMillis);
     void showStatus(const std::string& text);
     RingingBell bell(std::int32_t number) const;
+    // How far the wall clock moved since the last check because the zone's offset changed.
+    std::int64_t zoneShiftSinceLastCheck();
+    void logMissed(std::int32_t bell, const std::string& reason);
 
     BellTables& tables_;
     const Clock& wall_;
@@ -81,6 +93,8 @@ private:
     LogSink& log_;
     std::vector<TriggerListener*> listeners_;
     bool monthFirst_;
+    OverduePolicy policy_{MaxFiringsPerTick};
+    std::optional<std::int64_t> lastZoneOffset_;
     std::optional<std::pair<std::int32_t, std::int64_t>> prepared_; // bell and moment
 };
 

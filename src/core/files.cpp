@@ -49,9 +49,22 @@ int writeAll(int fd, std::string_view content) {
     return 0;
 }
 
-WholeFile readWholeFile(const std::string& path) {
+WholeFile readWholeFile(const std::string& path, std::uint64_t maxBytes) {
     WholeFile result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const auto refuseType = [&result](mode_t mode) {
+        result.error = S_ISDIR(mode) ? EISDIR : EINVAL;
+        result.type = static_cast<unsigned>(mode & S_IFMT);
+    };
+    struct stat before {};
+    if (::stat(path.c_str(), &before) != 0) {
+        result.error = errno;
+        return result;
+    }
+    if (!S_ISREG(before.st_mode)) {
+        refuseType(before.st_mode);
+        return result;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         result.error = errno;
         return result;
@@ -60,7 +73,9 @@ WholeFile readWholeFile(const std::string& path) {
     if (::fstat(fd, &st) != 0) {
         result.error = errno;
     } else if (!S_ISREG(st.st_mode)) {
-        result.error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        refuseType(st.st_mode);
+    } else if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+        result.error = EFBIG;
     } else {
         std::string content;
         content.reserve(static_cast<std::size_t>(st.st_size));
@@ -68,6 +83,10 @@ WholeFile readWholeFile(const std::string& path) {
         for (;;) {
             const ssize_t n = ::read(fd, buffer, sizeof buffer);
             if (n > 0) {
+                if (content.size() + static_cast<std::uint64_t>(n) > maxBytes) {
+                    result.error = EFBIG; // it grew while being read
+                    break;
+                }
                 content.append(buffer, static_cast<std::size_t>(n));
             } else if (n == 0) {
                 result.bytes = std::move(content);

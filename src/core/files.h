@@ -2,6 +2,8 @@
 // The program's file mechanics: read a whole file, write all, replace atomically, keep a copy.
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,12 +16,16 @@ int writeAll(int fd, std::string_view content);
 // The bytes of a whole regular file, or why there are none.
 struct WholeFile {
     std::optional<std::string> bytes;
-    int error = 0; // the errno when bytes is empty; ENOENT for a missing file
+    int error = 0;     // the errno when bytes is empty; ENOENT for a missing file
+    unsigned type = 0; // the file type bits (S_IFMT) of a file refused for its type
 };
 
-// Reads the whole file. Anything but a regular file (a folder, a pipe, a device) is refused
-// (EISDIR or EINVAL), so reading always ends and needs no more memory than the file's size.
-WholeFile readWholeFile(const std::string& path);
+// Reads the whole file. Anything but a regular file (a folder, a pipe, a device, a socket) is
+// refused by its type before it is opened (EISDIR or EINVAL), and the file is opened without
+// blocking, so a pipe swapped in meanwhile cannot hang the caller either: reading always ends
+// and needs no more memory than the file's size. A file above `maxBytes` is refused (EFBIG).
+WholeFile readWholeFile(const std::string& path,
+                        std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max());
 
 // Replaces the file at `path` with `content` so that a failure never damages the old file: a
 // temporary file in the same folder is written, flushed to disk and renamed over the old one.

@@ -70,58 +70,69 @@ bool countFits(std::int32_t count, const OneBasedList<T>& list) {
 
 // A list the bell's kind steps through: `count` stored entries within lowest..highest, and,
 // where the list yields the bell's moments in order, strictly ascending as the wizard keeps it.
-bool listIsValid(std::int32_t count, const OneBasedList<std::int32_t>& list, int lowest,
-                 int highest, bool mayBeEmpty, bool ascending) {
+// The key of the count or of the list when one is wrong, else nullptr.
+const char* listFault(std::int32_t count, const OneBasedList<std::int32_t>& list,
+                      const char* countKey, const char* listKey, int lowest, int highest,
+                      bool mayBeEmpty, bool ascending) {
     if (!countFits(count, list) || (count == 0 && !mayBeEmpty)) {
-        return false;
+        return countKey;
     }
     for (std::int32_t k = 1; k <= count; ++k) {
         const std::int32_t entry = list[static_cast<std::size_t>(k)];
         if (entry < lowest || entry > highest ||
             (ascending && k > 1 && entry <= list[static_cast<std::size_t>(k - 1)])) {
-            return false;
+            return listKey;
         }
     }
-    return true;
+    return nullptr;
 }
 
-// False for the records the bell wizard never produces: they are never scheduled.
 // A weekly bell stored with no interval rings every week.
 std::int32_t weeksBetween(const TimeRec& tm) {
     return tm.AlXWeeks == 0 ? 1 : tm.AlXWeeks;
 }
 
-bool isSchedulable(const TimeRec& tm, Rule rule) {
+// The bell file key of the field that makes a record one the bell wizard never produces (such a
+// record is never scheduled), or nullptr.
+const char* unschedulableField(const TimeRec& tm, Rule rule) {
     if (tm.AlEndType > AlarmRepTypes::SDate) {
-        return false;
+        return "AlEndType";
     }
     switch (rule) {
     case Rule::OneTime:
     case Rule::MonthFirst:
     case Rule::MonthLast:
-        return true;
+        return nullptr;
     case Rule::Daily:
-        return tm.AlXDays >= 1;
+        return tm.AlXDays >= 1 ? nullptr : "AlXDays";
     case Rule::Minute:
-        return tm.AlXMin >= 1;
+        return tm.AlXMin >= 1 ? nullptr : "AlXMin";
     case Rule::Hourly:
-        return tm.AlXHours >= 1;
+        return tm.AlXHours >= 1 ? nullptr : "AlXHours";
     case Rule::Annually:
-        return tm.AlXYears >= 1;
+        return tm.AlXYears >= 1 ? nullptr : "AlXYears";
     case Rule::Weekly:
-        return weeksBetween(tm) >= 1 &&
-               listIsValid(tm.AlWeekdayNum, tm.AlWeekDays, 1, 7, false, true);
+        if (weeksBetween(tm) < 1) {
+            return "AlXWeeks";
+        }
+        return listFault(tm.AlWeekdayNum, tm.AlWeekDays, "AlWeekdaynum", "AlWeekdays", 1, 7, false,
+                         true);
     case Rule::MonthDays:
-        return listIsValid(tm.AlMonthDayNum, tm.AlMonthDays, 1, 31, false, true);
+        return listFault(tm.AlMonthDayNum, tm.AlMonthDays, "AlMonthdaynum", "AlMonthDays", 1, 31,
+                         false, true);
     case Rule::MonthWeekDays:
-        return listIsValid(tm.AlMWeekDayNum, tm.AlMWeekDays, 1, 7, false, true) &&
-               listIsValid(tm.AlMWeekDWNum, tm.AlMWeekDW, 1, 5, true, false);
+        if (const char* field = listFault(tm.AlMWeekDayNum, tm.AlMWeekDays, "AlMWeekdaynum",
+                                          "AlMWeekdays", 1, 7, false, true)) {
+            return field;
+        }
+        return listFault(tm.AlMWeekDWNum, tm.AlMWeekDW, "AlMWeekDWNum", "AlMWeekDW", 1, 5, true,
+                         false);
     case Rule::Select:
-        return countFits(tm.AlDayCount, tm.AlDays);
+        return countFits(tm.AlDayCount, tm.AlDays) ? nullptr : "AlDayCount";
     case Rule::Unknown:
-        return false;
+        return tm.AlType == AlTypes::Monthly ? "AlMType" : "AlType";
     }
-    return false;
+    return "AlType";
 }
 
 // The bell's fixed moments: start date S, time of day, first moment F and end moment E.
@@ -498,6 +509,11 @@ void nextOneTime(const BellTimeFilter& allowed, BellCursor& c) {
 
 } // namespace
 
+std::optional<std::string> UnschedulableField(const TimeRec& tm) {
+    const char* field = unschedulableField(tm, ruleOf(tm));
+    return field ? std::optional<std::string>(field) : std::nullopt;
+}
+
 BuildMoment BuildMomentOf(TDateTime now) {
     const Moment m = toMillis(now);
     return {m, dayOfMoment(m), timeOfDayOfMoment(m)};
@@ -511,7 +527,7 @@ void StartCursor(const AlRec& bell, const BuildMoment& at, BellCursor& cursor) {
         return;
     }
     const Rule rule = ruleOf(tm);
-    if (!isSchedulable(tm, rule)) {
+    if (unschedulableField(tm, rule) != nullptr) {
         cursor.BaseTime = NeverMoment;
         return;
     }

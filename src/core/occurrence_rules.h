@@ -5,6 +5,8 @@
 #include "scheduler_moment.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace tintora {
 
@@ -39,6 +41,10 @@ void StartCursor(const AlRec& bell, const BuildMoment& at, BellCursor& cursor);
 // the same NextTime.
 void NextOccurrence(const AlRec& bell, const BellTimeFilter& allowed, const BuildMoment& at,
                     BellCursor& cursor);
+
+// The bell file key of the field that keeps a record the bell wizard could never have produced
+// out of every schedule (an interval of 0, a list out of range, an unknown kind), or nullopt.
+std::optional<std::string> UnschedulableField(const TimeRec& tm);
 
 // Moves the cursor past the occurrence that was just placed into the schedule.
 void AdvanceCursor(const AlRec& bell, BellCursor& cursor);

@@ -45,10 +45,13 @@ bool writeFileAtomically(const std::string& path, std::string_view content, std:
     return err == 0 || fail(error, "cannot replace " + path, err);
 }
 
-bool readWholeFile(const std::string& path, std::string& content, bool& missing,
-                   std::string* error) {
-    WholeFile read = tintora::readWholeFile(path);
+bool readWholeFile(const std::string& path, std::string& content, bool& missing, std::string* error,
+                   std::uint64_t maxBytes, bool* tooLarge) {
+    WholeFile read = tintora::readWholeFile(path, maxBytes);
     missing = read.error == ENOENT;
+    if (tooLarge) {
+        *tooLarge = read.error == EFBIG;
+    }
     content = read.bytes ? std::move(*read.bytes) : std::string();
     return read.bytes.has_value() || fail(error, "cannot read " + path, read.error);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -14,9 +16,12 @@ bool makeFolders(const std::string& folder, std::string* error = nullptr);
 bool writeFileAtomically(const std::string& path, std::string_view content,
                          std::string* error = nullptr);
 
-// Reads the whole file; false with the reason on failure (ENOENT shows as `missing`).
-// The mechanics live in core/files.h; these add folder creation and readable reasons.
+// Reads the whole file; false with the reason on failure (ENOENT shows as `missing`, a file
+// above `maxBytes` as `tooLarge`). The mechanics live in core/files.h; these add folder
+// creation and readable reasons.
 bool readWholeFile(const std::string& path, std::string& content, bool& missing,
-                   std::string* error = nullptr);
+                   std::string* error = nullptr,
+                   std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max(),
+                   bool* tooLarge = nullptr);
 
 } // namespace tintora

@@ -24,7 +24,7 @@ constexpr std::string_view BellFailures[] = {
 constexpr std::string_view SoundProblems[] = {
     "Unable to find sound file: ",   "Invalid file name: ",        "Unknown file extension: ",
     "Error playing sound: ",         "Error playing sound file: ", "Error stopping audio: ",
-    "Unable to find sound device: ",
+    "Unable to find sound device: ", "Missed scheduled event - ",
 };
 constexpr std::string_view ClockProblems[] = {"Error updating system time: ",
                                               "No time server selected"};

@@ -4,6 +4,7 @@
 #include "core/moment_text.h"
 #include "shell/about_box.h"
 #include "shell/atomic_clock_page.h"
+#include "shell/bell_list_tips.h"
 #include "shell/message_boxes.h"
 #include "shell/user_guide.h"
 #include "shell/web_addresses.h"
@@ -73,7 +74,9 @@ TfrmMain::TfrmMain(ShellContext& context, const MainWindowServices& services)
     , editors_(services.editors)
     , clockSetter_(services.clockSetter)
     , ownMessages_(services.messages ? nullptr : std::make_unique<MessageBoxes>(this))
-    , messages_(services.messages ? *services.messages : *ownMessages_)
+    , recordedMessages_(services.messages)
+    , notices_(services.messages ? *services.messages : *ownMessages_)
+    , messages_(notices_)
     , log_(logFolder(context.appDir), services.clock)
     , player_(services.createPlayer(log_))
     , ringerDuty_(context.settings.BellFilePath, RingerRole::Window,
@@ -164,6 +167,8 @@ TfrmMain::TfrmMain(ShellContext& context, const MainWindowServices& services)
     }
 
     FormCreate();
+    notices_.finishStartup();
+    markTrayForStartupMessages();
 }
 
 TfrmMain::~TfrmMain() {
@@ -182,6 +187,9 @@ void TfrmMain::FormCreate() {
 
     log_.StartLogging();
     log_.LogVersion();
+    notices_.attachLog(log_);
+    trigger_.setMissedBellLimit(ctx_.settings.MissedBellLimit);
+    watchForSleepAndClockSteps();
     OpenEventLog(eventLog_, ctx_.appDir, messages_);
     const std::string autostartProblem =
         RegisterAutoStart(ctx_.autostart, ctx_.executablePath, ctx_.settings.AutoStart);
@@ -195,6 +203,7 @@ void TfrmMain::FormCreate() {
     player_->applySettings(soundSettings());
 
     LoadList();
+    new BellListTips(grAlarms, ctx_.tables, scheduleClock_);
     bells_.rebuildSchedule();
     LoadEvents();
     bells_.addListener([this] { bellsChanged(); });
@@ -350,7 +359,8 @@ void TfrmMain::TestBellClick() {
     if (n < 1 || n > ctx_.tables.AlarmCount) {
         return;
     }
-    player_->testBell({n, ctx_.tables.Alarms[static_cast<std::size_t>(n)].mu});
+    const AlRec& bell = ctx_.tables.Alarms[static_cast<std::size_t>(n)];
+    player_->testBell({n, bell.mu, bell.alname});
 }
 
 void TfrmMain::MediaPlayer1StopClick() {

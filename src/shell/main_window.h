@@ -11,6 +11,8 @@
 #include "shell/log_writer.h"
 #include "shell/ringer_duty.h"
 #include "shell/shell_context.h"
+#include "shell/sleep_watch.h"
+#include "shell/startup_notices.h"
 #include "shell/trigger_checks.h"
 #include "sound/bell_player.h"
 
@@ -90,6 +92,9 @@ public:
 
     // Start-up without showing: the off-screen first show 100 ms after the loop starts.
     void startHidden();
+    // A message of start-up (the bell file's, say): logged now, shown without blocking when the
+    // window first shows on the screen; until then the tray icon is marked.
+    void addStartupMessage(const std::string& text);
 
     // The timers' handlers.
     void STFixTimer();
@@ -133,6 +138,10 @@ private:
     void showRestored();
     void armPreciseCheck();
     void showRinger();
+    // Runs a check at once after a resume from suspend or a step of the clock (logged).
+    void watchForSleepAndClockSteps();
+    void showStartupMessages();
+    void markTrayForStartupMessages();
 
     // RingerListener
     void stopControlChanged(bool shown, bool enabled) override;
@@ -154,6 +163,8 @@ private:
     EditorLauncher& editors_;
     clock::ClockSetter& clockSetter_;
     std::unique_ptr<Messages> ownMessages_;
+    Messages* recordedMessages_; // the tests' recorder, or null for boxes
+    StartupNotices notices_;
     Messages& messages_;
     LogWriter log_;
     EventLogFile eventLog_;
@@ -162,6 +173,7 @@ private:
     RingerDuty ringerDuty_;
     GuardedRinger ringer_;
     BellTrigger trigger_;
+    SleepWatch* sleepWatch_ = nullptr;
 
     // Navigation, pages and grids.
     QListWidget* InspectorBar1 = nullptr;

@@ -2,11 +2,14 @@
 // restore, the close query, Exit, termination signals and the end of the session.
 #include "shell/atomic_clock_page.h"
 #include "shell/main_window.h"
+#include "shell/message_boxes.h"
 #include "shell/window_placement.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QSessionManager>
+#include <QStyle>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <malloc.h>
 
@@ -32,6 +35,43 @@ void TfrmMain::showEvent(QShowEvent* event) {
         AlarmCheck->start();
         armPreciseCheck();
     }
+    // After the trigger runs, and only when the window really reaches the screen.
+    if (notices_.pending() && !testAttribute(Qt::WA_DontShowOnScreen)) {
+        QTimer::singleShot(0, this, [this] { showStartupMessages(); });
+    }
+}
+
+void TfrmMain::addStartupMessage(const std::string& text) {
+    notices_.add(text);
+    markTrayForStartupMessages();
+}
+
+void TfrmMain::showStartupMessages() {
+    notices_.show([this](const std::vector<std::string>& texts) {
+        if (recordedMessages_ != nullptr) {
+            for (const std::string& text : texts) {
+                recordedMessages_->warning(text);
+            }
+        } else {
+            showWithoutWaiting(this, texts);
+        }
+    });
+    markTrayForStartupMessages();
+}
+
+void TfrmMain::markTrayForStartupMessages() {
+    if (TrayIcon == nullptr) {
+        return;
+    }
+    if (!notices_.pending()) {
+        TrayIcon->setIcon(windowIcon());
+        TrayIcon->setToolTip(QStringLiteral("Tintora"));
+        return;
+    }
+    TrayIcon->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    TrayIcon->setToolTip(
+        QStringLiteral("Tintora: %1 start-up message(s); open the window to read them")
+            .arg(notices_.count()));
 }
 
 void TfrmMain::startHidden() {

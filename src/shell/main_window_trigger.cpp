@@ -24,6 +24,7 @@ void TfrmMain::Timer2Timer() {
 }
 
 void TfrmMain::AlarmCheckTimer() {
+    sleepWatch_->check();
     checks_->check();
 }
 

@@ -19,6 +19,23 @@ int showBox(QWidget* owner, QMessageBox::Icon icon, const std::string& text,
 
 } // namespace
 
+void showWithoutWaiting(QWidget* owner, const std::vector<std::string>& texts) {
+    QString text;
+    for (const std::string& line : texts) {
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(line);
+    }
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Tintora"), text,
+                                QMessageBox::Ok, owner);
+    box->setObjectName(QStringLiteral("StartupMessages"));
+    box->setAccessibleName(text);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    if (owner != nullptr) {
+        box->move(owner->frameGeometry().topLeft());
+    }
+    box->show();
+}
+
 void MessageBoxes::warning(const std::string& text) {
     showBox(owner_, QMessageBox::Warning, text, QMessageBox::Ok);
 }

@@ -2,6 +2,9 @@
 
 #include "core/messages.h"
 
+#include <string>
+#include <vector>
+
 class QWidget;
 
 namespace tintora {
@@ -19,5 +22,9 @@ public:
 private:
     QWidget* owner_;
 };
+
+// One warning box with every text, one per line, that waits for nobody: the caller goes on at
+// once and the box closes itself when dismissed.
+void showWithoutWaiting(QWidget* owner, const std::vector<std::string>& texts);
 
 } // namespace tintora

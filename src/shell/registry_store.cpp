@@ -1,5 +1,6 @@
 #include "shell/registry_store.h"
 
+#include "core/regular_file.h"
 #include "shell/atomic_file.h"
 
 #include <algorithm>
@@ -247,7 +248,14 @@ void RegistryStore::load() {
     std::string text;
     bool missing = false;
     std::string error;
-    if (!readWholeFile(filePath_, text, missing, &error)) {
+    bool tooLarge = false;
+    if (!readWholeFile(filePath_, text, missing, &error, SettingsFileLimit, &tooLarge)) {
+        if (tooLarge) {
+            // Nothing that big is a settings file: it would be read and written whole at every
+            // start and exit.
+            setAside("larger than " + std::to_string(SettingsFileLimit / (1024 * 1024)) + " MB");
+            return;
+        }
         if (!missing) {
             // Unreadable is not damaged: leave the file alone and never write over it.
             saveBlocked_ = true;

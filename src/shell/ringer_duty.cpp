@@ -66,7 +66,7 @@ void RingerDuty::rebuildAfterReload() {
 
 void RingerDuty::rebuildFrom(TDateTime moment) {
     if (lastFired_) {
-        scheduleClock_.firedAt(*lastFired_);
+        scheduleClock_.checkedUpTo(*lastFired_);
     }
     const std::int64_t back = toMillis(wall_.now()) - toMillis(moment);
     const FixedClock from(moment, fromMillis(toMillis(wall_.utcNow()) - back));

@@ -109,6 +109,11 @@ void LoadSettings(Settings& settings, RegistryStore& user) {
     if (!readText(user, SettingPlaces::SoundDeviceName, settings.SoundDeviceName)) {
         settings.SoundDeviceName.clear();
     }
+    // Newer than every group; missing or out of range, it keeps its default.
+    int limit = 0;
+    if (readInt(user, SettingPlaces::MissedBellLimit, limit) && limit >= 0) {
+        settings.MissedBellLimit = limit;
+    }
     if (!dedicated || !device) {
         // Written by an install older than the sound-device choice.
         settings.DedicatedSound = false;
@@ -130,6 +135,7 @@ bool SaveSettings(const Settings& s, RegistryStore& user) {
     write(user, SettingPlaces::DedicatedSound, dword(s.DedicatedSound));
     write(user, SettingPlaces::SoundDevice, dword(s.SoundDevice));
     write(user, SettingPlaces::SoundDeviceName, RegValue::ofString(s.SoundDeviceName));
+    write(user, SettingPlaces::MissedBellLimit, dword(s.MissedBellLimit));
     write(user, SettingPlaces::Status, dword(s.Status));
     write(user, SettingPlaces::Height, dword(s.Height));
     write(user, SettingPlaces::Width, dword(s.Width));

@@ -30,6 +30,7 @@ inline constexpr SettingPlace autoserver{ProductKey, "autoserver"};
 inline constexpr SettingPlace DedicatedSound{ProductKey, "DedicatedSound"};
 inline constexpr SettingPlace SoundDevice{ProductKey, "SoundDevice"};
 inline constexpr SettingPlace SoundDeviceName{ProductKey, "SoundDeviceName"};
+inline constexpr SettingPlace MissedBellLimit{ProductKey, "MissedBellLimit"};
 inline constexpr SettingPlace Status{MainKey, "Status"};
 inline constexpr SettingPlace Height{MainKey, "Height"};
 inline constexpr SettingPlace Width{MainKey, "Width"};
@@ -49,6 +50,9 @@ struct Settings {
     bool DedicatedSound = false; // DWORD 0/1
     int SoundDevice = 1;         // DWORD
     std::string SoundDeviceName; // string
+    // DWORD, seconds: a bell overdue by more than this (after a sleep or a clock set forward)
+    // is logged as missed instead of ringing; 0 rings up to six overdue bells at once.
+    int MissedBellLimit = 300;
     // Main key
     int Status = 0;         // DWORD; 1 when last closed maximised
     int Height = 400;       // DWORD

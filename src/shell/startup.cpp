@@ -2,7 +2,6 @@
 
 #include "core/bell_file_opening.h"
 #include "shell/bundled_sounds.h"
-#include "shell/message_boxes.h"
 #include "shell/settings.h"
 
 #include <QApplication>
@@ -23,6 +22,19 @@ char separatorIn(const QString& format, const QString& fieldLetters, char fallba
     }
     return fallback;
 }
+
+// Keeps the bell file's messages until the main window can log and show them.
+class KeptMessages final : public Messages {
+public:
+    void warning(const std::string& text) override { texts.push_back(text); }
+    void information(const std::string& text) override { texts.push_back(text); }
+    bool confirm(const std::string& text) override {
+        texts.push_back(text);
+        return false;
+    }
+
+    std::vector<std::string> texts;
+};
 
 } // namespace
 
@@ -70,17 +82,23 @@ Program::Program(const StartupInputs& inputs, const MainWindowServices& services
     machineRegistry_.load();
     LoadSettingsAtStart(context_.settings, userRegistry_, machineRegistry_);
 
-    MessageBoxes boxes(nullptr);
-    loadBellFile(services.messages ? *services.messages : boxes);
+    // Nothing may wait for a person before the trigger runs: the messages are logged and shown
+    // once the main window exists.
+    KeptMessages bellFileMessages;
+    loadBellFile(bellFileMessages);
     const std::string soundsProblem = provisionBundledSounds(
         context_.appDir,
         bundledSoundsDir(std::filesystem::path(inputs.executablePath).parent_path().string()));
 
     window_ = std::make_unique<TfrmMain>(context_, services);
-    for (const std::string& problem : {userRegistry_.problem(), bellFileProblem_}) {
-        if (!problem.empty()) {
-            window_->log().WriteLog(problem);
-        }
+    for (const std::string& text : bellFileMessages.texts) {
+        window_->addStartupMessage(text);
+    }
+    if (!userRegistry_.problem().empty()) {
+        window_->addStartupMessage(userRegistry_.problem());
+    }
+    if (!bellFileProblem_.empty()) {
+        window_->log().WriteLog(bellFileProblem_);
     }
     if (!soundsProblem.empty()) {
         window_->log().WriteLog("Bell sounds not copied to " + context_.appDir +

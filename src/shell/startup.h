@@ -34,8 +34,8 @@ struct StartupInputs {
 // main window, shown or started hidden.
 class Program {
 public:
-    // `messages` reports the bell file's problems before the main window exists; null gives
-    // message boxes.
+    // Start-up messages (the bell file's among them) are logged at once and reach
+    // `services.messages`, or a box that blocks nothing, when the main window first shows.
     Program(const StartupInputs& inputs, const MainWindowServices& services);
     ~Program();
 

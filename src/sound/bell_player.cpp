@@ -1,5 +1,6 @@
 #include "sound/bell_player.h"
 
+#include "core/overdue_bells.h"
 #include "sound/audio_interfaces.h"
 #include "sound/sound_error.h"
 
@@ -72,6 +73,12 @@ public:
 
     void ring(const RingingBell& bell) {
         bell_ = bell.number;
+        // Only a stored bell is a scheduled event that can be missed.
+        if (!bell.name.empty()) {
+            missedName_ = bell.name;
+        } else {
+            missedName_.reset();
+        }
         setCaption(StopCaption);
         setStopControl(true, stopEnabled_);
         try {
@@ -79,12 +86,13 @@ public:
         } catch (const std::exception& error) {
             // The trigger goes on with the next due bell whatever happened to this one.
             log_.WriteLog(ErrorPlayingSound + error.what());
-            endDisplayForFailure();
+            endDisplayForFailure(ErrorPlayingSound + error.what());
         }
     }
 
     void testBell(const RingingBell& bell) {
         bell_ = bell.number;
+        missedName_.reset(); // a test is no scheduled event
         startRequest(bell.sound);
     }
 
@@ -97,10 +105,8 @@ public:
             if (ext != "MP3" && ext != "WAV") {
                 return;
             }
-            if (const auto device = dedicatedDevice(false)) {
-                audio_.prepareDedicated(ext == "MP3" ? DedicatedInput::Mp3 : DedicatedInput::Wav,
-                                        sound.wavfile, *device);
-            }
+            audio_.prepareDedicated(ext == "MP3" ? DedicatedInput::Mp3 : DedicatedInput::Wav,
+                                    sound.wavfile, dedicatedDevice(false));
         } else if (sound.wavtype == SndTypes::RepeatM && upperLastThree(sound.wavfile) != "MP3") {
             audio_.prepareWaveform(sound.wavfile);
         } else {
@@ -155,7 +161,7 @@ private:
             for (RingerListener* listener : listenersNow()) {
                 listener->problemShown(text);
             }
-            endDisplayForFailure();
+            endDisplayForFailure(text);
             return;
         }
         if (settings_.DedicatedSound) {
@@ -175,59 +181,55 @@ private:
         DedicatedOutput& out = audio_.dedicated();
         if (ext.empty()) {
             log_.WriteLog("Invalid file name: " + file);
-            endDisplayForFailure();
+            endDisplayForFailure("Invalid file name: " + file);
             return;
         }
         if (ext != "MP3" && ext != "WAV") {
             log_.WriteLog("Unknown file extension: " + ext);
-            endDisplayForFailure();
+            endDisplayForFailure("Unknown file extension: " + ext);
             return;
         }
         if (out.isPlaying()) {
             log_.WriteLog("Sound device busy, restarting with: " + file);
         }
-        const std::optional<std::string> device = dedicatedDevice(true);
-        if (!device) {
-            endDisplayForFailure();
-            return;
-        }
-        dedicatedDevice_ = *device;
+        const std::string device = dedicatedDevice(true);
         out.setInput(ext == "MP3" ? DedicatedInput::Mp3 : DedicatedInput::Wav, file);
-        out.setDevice(*device);
+        out.setDevice(device);
         out.run();
         setStopEnabled(true);
         dedicatedPoll_->start(DedicatedPollMs);
         state_ = PlayerState::Dedicated;
     }
 
-    // The device the settings choose, looked up afresh: the stored name wins, and a name that is
-    // not found keeps the device of the last dedicated bell. Without a name, the stored number
-    // counts in the device list. Nothing when the number names no device (logged when asked).
-    std::optional<std::string> dedicatedDevice(bool logProblems) {
+    // The device the settings choose, looked up afresh: the stored name wins; without a name,
+    // the stored number counts in the device list. A device that is not present gives the
+    // default device rather than silence, logged once each time that changes.
+    std::string dedicatedDevice(bool logChanges) {
         const std::string& name = settings_.SoundDeviceName;
-        if (!name.empty()) {
-            const auto devices = listSoundDevices(audio_);
-            if (const SoundDeviceEntry* found = findSoundDevice(devices, name)) {
-                return found->sounddeviceguid;
-            }
-            if (logProblems) {
-                log_.WriteLog("Unable to find sound device: " + name);
-            }
-            return dedicatedDevice_;
-        }
-        const std::int32_t number = settings_.SoundDevice;
-        if (number == 0) {
-            return std::string(DefaultOutputId);
-        }
         const auto devices = listSoundDevices(audio_);
-        if (number > 0 && static_cast<std::size_t>(number) < devices.size()) {
-            return devices[static_cast<std::size_t>(number)].sounddeviceguid;
+        std::optional<std::string> found;
+        std::string missing;
+        if (!name.empty()) {
+            if (const SoundDeviceEntry* entry = findSoundDevice(devices, name)) {
+                found = entry->sounddeviceguid;
+            } else {
+                missing = "Unable to find sound device: " + name;
+            }
+        } else if (settings_.SoundDevice == 0) {
+            found = std::string(DefaultOutputId);
+        } else if (settings_.SoundDevice > 0 &&
+                   static_cast<std::size_t>(settings_.SoundDevice) < devices.size()) {
+            found = devices[static_cast<std::size_t>(settings_.SoundDevice)].sounddeviceguid;
+        } else {
+            missing = ErrorPlayingSound + "No sound output device number " +
+                      std::to_string(settings_.SoundDevice);
         }
-        if (logProblems) {
-            log_.WriteLog(ErrorPlayingSound + "No sound output device number " +
-                          std::to_string(number));
+        if (logChanges && missing != missingDevice_) {
+            log_.WriteLog(missing.empty() ? "The dedicated sound device is present again"
+                                          : missing + "; playing on the default sound device");
+            missingDevice_ = missing;
         }
-        return std::nullopt;
+        return found.value_or(std::string(DefaultOutputId));
     }
 
     void startMediaOnce() {
@@ -305,7 +307,7 @@ private:
             return;
         }
         log_.WriteLog(mediaErrorPrefix_ + message);
-        endDisplayForFailure();
+        endDisplayForFailure(mediaErrorPrefix_ + message);
         if (state_ == PlayerState::MediaOnce) {
             state_ = PlayerState::Idle;
         }
@@ -351,12 +353,20 @@ private:
     }
 
     void endDisplay() {
+        missedName_.reset();
         setCaption("");
         setStopControl(false, false);
     }
 
-    // As for a missing file: the caption stays for the trigger's next status refresh.
-    void endDisplayForFailure() { setStopControl(false, false); }
+    // As for a missing file: the caption stays for the trigger's next status refresh. A
+    // scheduled bell that did not sound leaves its own line after the player's.
+    void endDisplayForFailure(const std::string& reason) {
+        setStopControl(false, false);
+        if (missedName_) {
+            log_.WriteLog(MissedBellLine(*missedName_, "sound failure: " + reason));
+            missedName_.reset();
+        }
+    }
 
     void setStopEnabled(bool enabled) { setStopControl(stopShown_, enabled); }
 
@@ -390,8 +400,11 @@ private:
     std::unique_ptr<PlayerTimer> dedicatedPoll_;
     SoundSettings settings_;
     std::int32_t bell_ = 0;
+    // The scheduled bell being rung, until it sounds or fails.
+    std::optional<std::string> missedName_;
+    // Why the dedicated device was last not found; empty while it is present.
+    std::string missingDevice_;
     SndRec sound_; // the sound started last
-    std::string dedicatedDevice_ = DefaultOutputId;
     bool reportEndsBell_ = false;
     bool mp3RestartAllowed_ = false;
     std::string mediaErrorPrefix_; // how a media failure is logged; empty: ignored

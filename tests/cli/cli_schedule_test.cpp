@@ -59,6 +59,36 @@ TEST(CliSchedule, ReadsTheProgramsOwnBellFileByDefault) {
     EXPECT_EQ(run.out, "1\t1/16/2025 12:00:00PM\tEvery Five\n");
 }
 
+TEST(CliSchedule, WhySaysWhyABellHasNoEntry) {
+    const struct {
+        const char* name;
+        const char* now;
+        const char* count;
+        int exitStatus;
+        const char* out;
+        const char* err;
+    } cases[] = {
+        {"Noon Once", "2025-01-17T00:00:00", "40", 0,
+         "Noon Once: It has ended: it rings once, at 1/16/2025 12:00:00PM, which has passed.\n",
+         ""},
+        {"Midnight", "2025-01-15T23:56:00", "1", 0,
+         "Midnight: Its next moment, 1/16/2025 12:00:00AM, lies beyond the 1 scheduled "
+         "entries.\n",
+         ""},
+        {"Every Five", "2025-01-15T23:56:00", "1", 0,
+         "Every Five: It is scheduled: entry 1, 1/16/2025 12:00:00AM.\n", ""},
+        {"Nobody", "2025-01-15T23:56:00", "40", 1, "",
+         "tintora-cli schedule: no bell is named 'Nobody'\n"},
+    };
+    for (const auto& c : cases) {
+        const auto run = runCli({"schedule", "--file", data("schedule-ties.ini"), "--now", c.now,
+                                 "--count", c.count, "--why", c.name});
+        EXPECT_EQ(run.exitStatus, c.exitStatus) << c.name;
+        EXPECT_EQ(run.out, c.out) << c.name;
+        EXPECT_EQ(run.err, c.err) << c.name;
+    }
+}
+
 TEST(CliSchedule, BadArgumentsAndUnreadableFilesPrintNoSchedule) {
     const struct {
         std::vector<std::string> args;

@@ -220,8 +220,12 @@ TEST(BellFileRead, OpenFailures) {
     BellTables t;
     test::RecordingMessages messages;
     EXPECT_EQ(ReadBellFile(folder.file("missing.ini"), t, messages), 254);
-    EXPECT_EQ(ReadBellFile(folder.path(), t, messages), 254); // a folder
     EXPECT_TRUE(messages.warnings.empty());
+    // Not a file at all: refused with a message (pipes and the rest: regular_file_test).
+    EXPECT_EQ(ReadBellFile(folder.path(), t, messages), 254);
+    EXPECT_EQ(messages.warnings,
+              std::vector<std::string>{"Bell file " + folder.path() +
+                                       " is a folder, not a file: it was not read."});
 
     for (const std::string bytes : {"", "[Alarm info]\r\n", " [Alarm Info]\r\n", "\x7F"}) {
         const auto read = readBellBytes(bytes);

@@ -4,6 +4,9 @@
 #include "core/schedule_test_support.h"
 #include "support/fake_clock.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -20,6 +23,9 @@ public:
     void ring(const RingingBell& bell) override {
         rung.push_back(bell.number);
         rungFiles.push_back(bell.sound.wavfile);
+        if (duringRing) {
+            duringRing(bell.number);
+        }
         if (bell.number == failingBell) {
             throw std::runtime_error("device busy");
         }
@@ -35,6 +41,7 @@ public:
 
     bool active = false;
     int failingBell = 0;
+    std::function<void(std::int32_t)> duringRing;
     std::vector<std::string> status;
     std::vector<std::int32_t> rung;
     std::vector<std::string> rungFiles;
@@ -60,6 +67,16 @@ protected:
     BellTrigger trigger{tables, clock, scheduleClock, view, view, true};
     BellTriggerTest() { trigger.addListener(view); }
 };
+
+// Daily bells named "B1".. at the given times of day.
+std::vector<AlRec> namedBells(std::initializer_list<TDateTime> times) {
+    std::vector<AlRec> bells;
+    for (const TDateTime time : times) {
+        bells.push_back(daily(1, encodeDate(2025, 1, 1), time));
+        bells.back().alname = "B" + std::to_string(bells.size());
+    }
+    return bells;
+}
 
 TEST_F(BellTriggerTest, FiresAtTheMomentNeverBefore) {
     const TDateTime eight = at(2025, 1, 15, 8);
@@ -107,22 +124,87 @@ TEST_F(BellTriggerTest, EqualMomentsFireInBellOrderInOneTick) {
     EXPECT_EQ(iso(firstEntry()), "2025-01-15 09:00:00");
 }
 
-TEST_F(BellTriggerTest, AtMostSixOverdueEntriesFireAndTheRestAreDropped) {
-    setNow(at(2025, 1, 15, 7));
-    std::initializer_list<AlRec> seven = {daily(1, encodeDate(2025, 1, 1), encodeTime(8, 0, 0)),
-                                          daily(1, encodeDate(2025, 1, 1), encodeTime(8, 1, 0)),
-                                          daily(1, encodeDate(2025, 1, 1), encodeTime(8, 2, 0)),
-                                          daily(1, encodeDate(2025, 1, 1), encodeTime(8, 3, 0)),
-                                          daily(1, encodeDate(2025, 1, 1), encodeTime(8, 4, 0)),
-                                          daily(1, encodeDate(2025, 1, 1), encodeTime(8, 5, 0)),
-                                          daily(1, encodeDate(2025, 1, 1), encodeTime(8, 6, 0))};
-    setBells(seven);
-    setNow(at(2025, 1, 15, 9)); // back from stand-by
+TEST_F(BellTriggerTest, OverdueBellsBeyondSixOrBeyondTheLimitAreLoggedAsMissed) {
+    const struct {
+        const char* what;
+        std::int64_t limitSeconds;
+        std::vector<std::int32_t> rung;
+        std::vector<std::string> logged;
+    } cases[] = {
+        {"no limit: six ring at once",
+         0,
+         {1, 2, 3, 4, 5, 6},
+         {"Missed scheduled event - B7: more than 6 bells were overdue at once"}},
+        {"limit 300 s: the two within it ring",
+         300,
+         {6, 7},
+         {"Missed scheduled event - B1: overdue by 360 s, beyond the limit of 300 s",
+          "Missed scheduled event - B2: overdue by 340 s, beyond the limit of 300 s",
+          "Missed scheduled event - B3: overdue by 320 s, beyond the limit of 300 s",
+          "Missed scheduled event - B4: overdue by 310 s, beyond the limit of 300 s",
+          "Missed scheduled event - B5: overdue by 301 s, beyond the limit of 300 s"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        view.rung.clear();
+        view.log.clear();
+        setNow(at(2025, 1, 15, 7));
+        tables = tablesWith(namedBells(
+            {encodeTime(8, 0, 0), encodeTime(8, 0, 20), encodeTime(8, 0, 40), encodeTime(8, 0, 50),
+             encodeTime(8, 0, 59), encodeTime(8, 1, 0), encodeTime(8, 5, 0)}));
+        ScheduleClock fresh(clock);
+        BuildSchedule(tables, fresh);
+        BellTrigger t(tables, clock, fresh, view, view, true);
+        t.setMissedBellLimit(c.limitSeconds);
+        setNow(at(2025, 1, 15, 8, 6)); // back from stand-by
+        t.tick();
+        EXPECT_EQ(view.rung, c.rung);
+        EXPECT_EQ(view.log, c.logged);
+        EXPECT_EQ(iso(firstEntry()), "2025-01-16 08:00:00");
+        t.tick();
+        EXPECT_EQ(view.rung, c.rung);
+    }
+}
+
+// A hand-over that takes 1.5 s: the bells due meanwhile ring at the next check, late but not
+// lost, and nothing rings twice.
+TEST_F(BellTriggerTest, BellsDueDuringASlowHandOverRingAtTheNextCheck) {
+    setNow(at(2025, 1, 15, 7, 59));
+    std::vector<AlRec> bells;
+    for (int s = 0; s < 5; ++s) {
+        bells.push_back(daily(1, encodeDate(2025, 1, 1), encodeTime(8, 0, s)));
+    }
+    tables = tablesWith(bells);
+    BuildSchedule(tables, scheduleClock);
+    std::vector<std::int64_t> lateness;
+    view.duringRing = [&](std::int32_t bell) {
+        lateness.push_back(toMillis(clock.now()) - toMillis(at(2025, 1, 15, 8, 0, bell - 1)));
+        if (bell == 1) {
+            clock.set(fromMillis(toMillis(clock.now()) + 1500)); // the stall
+        }
+    };
+    setNow(at(2025, 1, 15, 8));
+    for (int i = 0; i < 8; ++i) { // the timer counts its second from the end of each check
+        trigger.tick();
+        clock.set(fromMillis(toMillis(clock.now()) + 1000));
+    }
+    EXPECT_EQ(view.rung, (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
+    EXPECT_TRUE(view.log.empty());
+    const std::int64_t worst = *std::max_element(lateness.begin(), lateness.end());
+    RecordProperty("worst_lateness_ms", static_cast<int>(worst));
+    std::printf("worst lateness after a 1.5 s hand-over: %lld ms\n", static_cast<long long>(worst));
+    EXPECT_LE(worst, 2500);
+}
+
+TEST_F(BellTriggerTest, AChangeBetweenChecksKeepsABellThatFellDueMeanwhile) {
+    setNow(at(2025, 1, 15, 7, 59, 59), 500);
+    setBells({daily(1, encodeDate(2025, 1, 1), encodeTime(8, 0, 0))});
     trigger.tick();
-    EXPECT_EQ(view.rung, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(iso(firstEntry()), "2025-01-16 08:00:00");
+    setNow(at(2025, 1, 15, 8), 300);
+    BuildSchedule(tables, scheduleClock); // a bell switched on or edited
+    setNow(at(2025, 1, 15, 8), 500);
     trigger.tick();
-    EXPECT_EQ(view.rung.size(), 6u);
+    EXPECT_EQ(view.rung, std::vector<std::int32_t>{1});
 }
 
 TEST_F(BellTriggerTest, AFailingHandOverDoesNotStopTheOthers) {
@@ -133,7 +215,9 @@ TEST_F(BellTriggerTest, AFailingHandOverDoesNotStopTheOthers) {
     setNow(at(2025, 1, 15, 8));
     trigger.tick();
     EXPECT_EQ(view.rung, (std::vector<std::int32_t>{1, 2}));
-    EXPECT_EQ(view.log, std::vector<std::string>{"Error playing sound: device busy"});
+    EXPECT_EQ(view.log, (std::vector<std::string>{
+                            "Error playing sound: device busy",
+                            "Missed scheduled event - bell: sound failure: device busy"}));
     EXPECT_EQ(view.rebuilds, 1);
 }
 

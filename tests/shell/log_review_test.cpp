@@ -37,7 +37,8 @@ TEST(LogReviewTest, TheLastBellItsFailureAndTheProblemsOfTheLastDay) {
     logFile(dir, at(14, 6),
             {{at(14, 6), Start},
              {at(14, 6, 30), "Unable to find sound device: Gone"}, // 30 h before: left out
-             {at(14, 20), "No time server selected"}});
+             {at(14, 20), "No time server selected"},
+             {at(14, 21), "Missed scheduled event - Assembly: over six at once"}});
     // Two processes write their own files on the same day; their lines interleave in time.
     logFile(dir, at(15, 7),
             {{at(15, 7, 55), Playing + "/bells/first.wav"},
@@ -57,9 +58,11 @@ TEST(LogReviewTest, TheLastBellItsFailureAndTheProblemsOfTheLastDay) {
     for (const LoggedEntry& entry : review.problems) {
         problems.push_back(entry.text);
     }
-    EXPECT_EQ(problems, (std::vector<std::string>{
-                            "No time server selected", "Error updating system time: Host not found",
-                            "Unable to find sound file: /bells/missing.wav"}));
+    EXPECT_EQ(problems,
+              (std::vector<std::string>{"No time server selected",
+                                        "Missed scheduled event - Assembly: over six at once",
+                                        "Error updating system time: Host not found",
+                                        "Unable to find sound file: /bells/missing.wav"}));
 }
 
 TEST(LogReviewTest, ABellFollowedByANewRunCountsAsSoundedAndOldFilesAreSearchedForIt) {

@@ -3,10 +3,12 @@
 #include "shell/ringer_lock.h"
 
 #include <QCheckBox>
+#include <QHelpEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QToolTip>
 #include <array>
 
 namespace tintora::test {
@@ -60,6 +62,28 @@ TEST_F(BellsTest, BothGridsShowTheBellsAndTheSchedule) {
         }
     }
     EXPECT_EQ(events->currentRow(), 0);
+}
+
+// The pointer resting on a row: a bell without an entry says why; a scheduled one says nothing.
+TEST_F(BellsTest, TheBellListTipSaysWhyASwitchedOnBellDoesNotRing) {
+    auto* bells = find<QTableWidget>("grAlarms");
+    const auto hover = [bells](int row) {
+        const QPoint at = bells->visualItemRect(bells->item(row, 2)).center();
+        QHelpEvent event(QEvent::ToolTip, at, bells->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(bells->viewport(), &event);
+    };
+    const auto noTip = [] { return QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000); };
+    hover(2);
+    EXPECT_TRUE(noTip());
+
+    clock.set(at(2025, 1, 16, 7)); // the day after the one-time Assembly
+    window().AlarmCheckTimer();
+    hover(2);
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text().toStdString(),
+              "It has ended: it rings once, at 1/15/2025 10:30:00AM, which has passed.");
+    hover(0);
+    EXPECT_TRUE(noTip()); // scheduled
 }
 
 TEST_F(BellsTest, UntickingABellStoresItAndDropsItFromTheSchedule) {

@@ -139,6 +139,52 @@ TEST_F(ProgramTest, ABellAFewSecondsAheadRingsOnTimeNeverEarly) {
     EXPECT_GT(sound.audibleSeconds(), 0.5);
 }
 
+// At logon, with nobody to click OK: a damaged bell file and a daily time sync without a server
+// give start-up messages, yet the good bell rings on time and the messages are logged.
+TEST_F(ProgramTest, AHiddenStartWithStartupMessagesStillRingsOnTime) {
+    SoundFiles sounds;
+    const std::string wav = sounds.tone("bell.wav", 1.0);
+    SystemClock clock;
+    const std::int64_t momentMillis = (toMillis(clock.now()) / 1000 + 6) * 1000;
+    const TDateTime moment = fromMillis(momentMillis);
+    AlRec bell = daily(1, dateOf(moment), timeOf(moment));
+    bell.alname = "Soon";
+    bell.mu.wavfile = wav;
+    std::string file = BellFileText(tablesWith({bell}));
+    file.replace(file.find("AlEndDate=12/30/1899"), 20, "AlEndDate=13/45/abcd");
+    writeFile(bellFile(), file);
+    Settings settings;
+    SetDefaults(settings, appDir());
+    settings.autosynch = true; // and no server chosen
+    RegistryStore user(dir / "config/Tintora/registry.reg", "HKEY_CURRENT_USER", true);
+    ASSERT_TRUE(SaveSettings(settings, user));
+
+    SinkRecorder office("office");
+    office.start();
+    QProcess& program = launch({QStringLiteral("startup")});
+    const std::string line = "Playing scheduled event - Sound File: " + wav;
+    ASSERT_TRUE(waitForLog(line));
+    QTest::qWait(2000);
+    const SinkSound sound = office.finish();
+    const std::string log = logText();
+    const std::optional<std::int64_t> handedOver = loggedMillis(log, line);
+    ASSERT_TRUE(handedOver);
+    EXPECT_GE(*handedOver, momentMillis);
+    EXPECT_LE(*handedOver, momentMillis + 1000);
+    EXPECT_GT(sound.audibleSeconds(), 0.5);
+    EXPECT_NE(log.find("Message: Start-up message: Error converting date value: 13/45/abcd"),
+              std::string::npos);
+    EXPECT_NE(log.find("Message: Start-up message: Please select or enter a time server first."),
+              std::string::npos);
+    EXPECT_EQ(visibleMainWindows(), "");
+
+    // Nothing blocks the end either.
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
 TEST_F(ProgramTest, ASecondStartRestoresTheFirstAndEndsWithoutWriting) {
     QProcess& first = launch({QStringLiteral("startup")});
     ASSERT_TRUE(waitForLog("Build Number: 2a"));

@@ -147,6 +147,8 @@ TEST(RegistryStore, DamagedFileIsSetAsideOnceAndNeverDeleted) {
         {"unclosed key", Header + "[HKEY_CURRENT_USER\\SOFTWARE\n"},
         {"deletion line", Header + key + "\"a\"=-\n"},
         {"truncated", Header + key + "\"AutoStart\"=dwo"},
+        // Well formed, but read and written whole at every start and exit.
+        {"larger than 1 MB", Header + key + "\"a\"=\"" + std::string(1024 * 1024, 'x') + "\"\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -94,6 +94,7 @@ TEST(Settings, FirstStartWritesEveryValueInOrder) {
                   "\"autosynch\"=dword:00000000\n\"autotime\"=hex:00,00,00,00,00,00,00,00\n"
                   "\"autoserver\"=\"\"\n\"DedicatedSound\"=dword:00000000\n"
                   "\"SoundDevice\"=dword:00000001\n\"SoundDeviceName\"=\"\"\n"
+                  "\"MissedBellLimit\"=dword:0000012c\n"
                   "\n[HKEY_CURRENT_USER\\SOFTWARE\\Tintora\\Main]\n"
                   "\"Status\"=dword:00000000\n\"Height\"=dword:00000190\n"
                   "\"Width\"=dword:000001b8\n\"Left\"=dword:00000032\n\"Top\"=dword:00000032\n"
@@ -173,6 +174,17 @@ TEST(Settings, LoadGroupsStopSilentlyAtTheFirstBadValue) {
              s.Top = 50;
              s.dispevdesc = true;
          }},
+        {"MissedBellLimit 0: overdue bells ring however late",
+         Header + Product + FullGroup1 + FullSound + "\"MissedBellLimit\"=dword:00000000\n" + Main +
+             FullMain,
+         [](Settings& s) {
+             full(s);
+             s.MissedBellLimit = 0;
+         }},
+        {"MissedBellLimit ill-typed or out of range keeps 300",
+         Header + Product + FullGroup1 + FullSound + "\"MissedBellLimit\"=dword:ffffffff\n" + Main +
+             FullMain,
+         full},
         {"SoundDeviceName missing reads empty",
          replace(good, "\"SoundDeviceName\"=\"USB Speakers\"\n", ""),
          [](Settings& s) {
@@ -226,8 +238,9 @@ TEST(Settings, MissingSoundValuesAreResetAndEverythingIsSaved) {
 
         RegistryStore reread(path, "HKEY_CURRENT_USER", true);
         reread.load();
-        for (const char* name : {"AutoStart", "TimeServerTO", "autosynch", "autotime", "autoserver",
-                                 "DedicatedSound", "SoundDevice", "SoundDeviceName"}) {
+        for (const char* name :
+             {"AutoStart", "TimeServerTO", "autosynch", "autotime", "autoserver", "DedicatedSound",
+              "SoundDevice", "SoundDeviceName", "MissedBellLimit"}) {
             EXPECT_TRUE(reread.valueExists(ProductKey, name)) << name;
         }
         for (const char* name : {"Status", "Height", "Width", "Left", "Top", "dispevdesc"}) {

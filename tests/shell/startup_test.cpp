@@ -1,6 +1,9 @@
 // Start-up: the bell file, the hidden start, the first-run welcome and the fixed formats.
 #include "main_window_fixture.h"
 
+#include <QSystemTrayIcon>
+#include <sys/stat.h>
+
 namespace tintora::test {
 namespace {
 
@@ -51,7 +54,7 @@ TEST_F(MainWindowTest, AnUnreadableBellFileLeavesNoBellsAndTheFileUntouched) {
     TfrmMain& window = start();
     EXPECT_EQ(readFile(bellFile()), "not a bell file\r\n");
     EXPECT_EQ(program->context().tables.AlarmCount, 0);
-    EXPECT_FALSE(messages.warnings.empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !messages.warnings.empty(); }, 5000));
     EXPECT_FALSE(program->context().FirstRun);
     EXPECT_FALSE(find<QLabel>("pnNoAlarms")->isHidden());
     EXPECT_EQ(readFile(bellFile() + ".bad"), "not a bell file\r\n");
@@ -67,10 +70,66 @@ TEST_F(MainWindowTest, ABellFileReadWithWarningsKeepsItsOriginalBeforeItIsRewrit
 
     TfrmMain& window = start();
     EXPECT_EQ(program->context().tables.AlarmCount, 1);
+    // Logged at once; shown when the window shows, after the trigger started.
+    EXPECT_NE(logText().find("Message: Start-up message: Error converting date value: banana"),
+              std::string::npos);
+    EXPECT_TRUE(find<QTimer>("AlarmCheck")->isActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.warnings.empty(); }, 5000));
     ASSERT_EQ(messages.warnings, std::vector<std::string>{"Error converting date value: banana"});
     window.grAlarmsCheckClick(1, true); // rewrites the file from what was read
     EXPECT_EQ(readFile(bellFile()).find("banana"), std::string::npos);
     EXPECT_EQ(readFile(bellFile() + ".bad"), damaged);
+}
+
+TEST_F(MainWindowTest, ABellFileThatIsNotAFileIsRefusedAtOnceWithAMessage) {
+    std::filesystem::create_directories(appDir());
+    ASSERT_EQ(::mkfifo(bellFile().c_str(), 0600), 0); // an ordinary open would wait for ever
+    TfrmMain& window = start();
+    EXPECT_EQ(program->context().tables.AlarmCount, 0);
+    const std::string message =
+        "Bell file " + bellFile() + " is a named pipe, not a file: it was not read.";
+    EXPECT_NE(logText().find("Message: Start-up message: " + message), std::string::npos);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.warnings.empty(); }, 5000));
+    EXPECT_EQ(messages.warnings, std::vector<std::string>{message});
+    EXPECT_FALSE(std::filesystem::exists(bellFile() + ".bad"));
+    (void)window;
+}
+
+TEST_F(MainWindowTest, ASettingsFileAboveOneMegabyteIsSetAsideWithAMessage) {
+    writeBells({});
+    std::filesystem::create_directories(std::filesystem::path(userRegistry()).parent_path());
+    writeFile(userRegistry(), "Windows Registry Editor Version 5.00\n\n"
+                              "[HKEY_CURRENT_USER\\SOFTWARE\\Tintora]\n\"x\"=\"" +
+                                  std::string(2 * 1024 * 1024, 'x') + "\"\n");
+    start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.warnings.empty(); }, 5000));
+    EXPECT_NE(messages.warnings.front().find("is damaged (larger than 1 MB)"), std::string::npos)
+        << messages.warnings.front();
+    EXPECT_TRUE(std::filesystem::exists(userRegistry() + ".bad"));
+    EXPECT_LT(std::filesystem::file_size(userRegistry()), 4096u); // the defaults, saved anew
+}
+
+TEST_F(MainWindowTest, AHiddenStartKeepsStartupMessagesForTheFirstRealShow) {
+    writeBells({daily(1, encodeDate(2025, 1, 1), encodeTime(8, 0, 0))});
+    std::string damaged = readFile(bellFile());
+    damaged.replace(damaged.find("AlStartDate=1/1/2025"), 20, "AlStartDate=banana");
+    writeFile(bellFile(), damaged);
+
+    TfrmMain& window = start({"tintora", "startup"});
+    QTimer* alarmCheck = find<QTimer>("AlarmCheck");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alarmCheck->isActive(); }, 5000));
+    QTest::qWait(200); // the off-screen show has come and gone
+    EXPECT_TRUE(messages.warnings.empty());
+    EXPECT_NE(logText().find("Message: Start-up message: Error converting date value: banana"),
+              std::string::npos);
+    auto* tray = window.findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon"));
+    ASSERT_NE(tray, nullptr);
+    EXPECT_EQ(tray->toolTip(), "Tintora: 1 start-up message(s); open the window to read them");
+
+    window.Details1Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.warnings.empty(); }, 5000));
+    EXPECT_EQ(messages.warnings, std::vector<std::string>{"Error converting date value: banana"});
+    EXPECT_EQ(tray->toolTip(), "Tintora");
 }
 
 TEST_F(MainWindowTest, AFileOlderThanVersionOneIsRewrittenInTheCurrentFormAtOnce) {

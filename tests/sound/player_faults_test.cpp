@@ -71,18 +71,23 @@ TEST_F(PlayerFaults, TruncatedWavPlaysWhatItHasAndTheBellEnds) {
     }
 }
 
-TEST_F(PlayerFaults, DedicatedDeviceNumberThatIsNotPresentIsLoggedAndTheBellEnds) {
+TEST_F(PlayerFaults, DedicatedDeviceNumberThatIsNotPresentRingsOnTheDefaultDevice) {
     const std::string file = files().tone("good.wav", 0.3);
     settings.DedicatedSound = true;
     settings.SoundDevice = 99;
+    SinkRecorder office("office");
+    office.start();
     ring(bellSound(file));
     ASSERT_TRUE(waitIdle());
+    EXPECT_GT(office.finish().audibleSeconds(), 0.1);
     EXPECT_EQ(log.lines, (std::vector<std::string>{startLines(file)[0],
                                                    "Error playing sound: No sound output device "
-                                                   "number 99"}));
+                                                   "number 99; playing on the default sound "
+                                                   "device"}));
     EXPECT_TRUE(display.ended());
-    settings.SoundDevice = 0;
-    expectNextBellPlays(file);
+    ring(bellSound(file)); // still missing: not logged again
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(log.lines.size(), 3u);
 }
 
 } // namespace

@@ -28,7 +28,7 @@ struct Rig {
     void settings(bool dedicated, const std::string& name = "", int number = 0) {
         player.applySettings({dedicated, name, number});
     }
-    void ring(const SndRec& sound) { player.ring({7, sound}); }
+    void ring(const SndRec& sound) { player.ring({7, sound, "Seven"}); }
     bool idle() const { return player.state() == PlayerState::Idle && !player.timersActive(); }
 
     FakeEventLoop loop;
@@ -205,7 +205,7 @@ TEST_F(PlayerStates, StopOnTheMediaPlayerStopsItOnceAndEndsTheBell) {
     }
 }
 
-TEST_F(PlayerStates, TheDedicatedDeviceIsChosenByNameElseByNumberAndAMissingNameKeepsTheLast) {
+TEST_F(PlayerStates, TheDedicatedDeviceIsChosenByNameElseByNumberAndAMissingOneGivesTheDefault) {
     struct Step {
         std::string name;
         int number;
@@ -216,9 +216,22 @@ TEST_F(PlayerStates, TheDedicatedDeviceIsChosenByNameElseByNumberAndAMissingName
         {"", 0, "default", {}},
         {"", 2, "bell_a", {}}, // 0 the primary, 1 Office, 2 and 3 the two Bell Speakers
         {"Bell Speakers---bell_b", 1, "bell_b", {}},
-        {"Gone Card", 1, "bell_b", {"Unable to find sound device: Gone Card"}},
-        {"Bell Speakers", 0, "bell_b", {"Unable to find sound device: Bell Speakers"}},
-        {"", 4, std::nullopt, {"Error playing sound: No sound output device number 4"}},
+        // Not present: the default device, logged once each time that changes.
+        {"Gone Card",
+         1,
+         "default",
+         {"Unable to find sound device: Gone Card; playing on the default sound device"}},
+        {"Gone Card", 1, "default", {}},
+        {"Bell Speakers",
+         0,
+         "default",
+         {"Unable to find sound device: Bell Speakers; playing on the default sound device"}},
+        {"",
+         4,
+         "default",
+         {"Error playing sound: No sound output device number 4; playing on the default sound "
+          "device"}},
+        {"", 3, "bell_b", {"The dedicated sound device is present again"}},
     };
     const std::string path = file("bell.wav");
     for (const Step& s : steps) {
@@ -303,7 +316,9 @@ TEST_F(PlayerStates, UnplayableBellsAreLoggedNothingPlaysAndTheCaptionIsLeftForT
         Rig r;
         r.settings(c.dedicated);
         r.ring(bellSound(c.path, c.type, 3));
-        EXPECT_EQ(r.log.lines, (Calls{started(c.path)[0], c.failure}));
+        EXPECT_EQ(r.log.lines,
+                  (Calls{started(c.path)[0], c.failure,
+                         "Missed scheduled event - Seven: sound failure: " + c.failure}));
         EXPECT_EQ(r.display.status, c.shown ? c.failure : "");
         EXPECT_TRUE(r.display.ended());
         EXPECT_EQ(r.display.caption, StopCaption);
@@ -325,7 +340,9 @@ TEST_F(PlayerStates, MediaFailuresAreLoggedByPathAndThoseOfARestartAreIgnored) {
         r.ring(bellSound(path, c.type, 3));
         r.audio.failMedia("cannot decode");
         r.loop.run();
-        EXPECT_EQ(r.log.lines, (Calls{started(path)[0], c.logged}));
+        EXPECT_EQ(r.log.lines,
+                  (Calls{started(path)[0], c.logged,
+                         "Missed scheduled event - Seven: sound failure: " + c.logged}));
         EXPECT_TRUE(r.display.ended());
         EXPECT_EQ(r.display.caption, StopCaption);
         r.loop.advance(3000);

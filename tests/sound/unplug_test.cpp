@@ -10,7 +10,7 @@ namespace {
 
 using Unplugged = PlayerTest;
 
-TEST_F(Unplugged, AMissingDedicatedCardIsLoggedAndTheOutputKeepsItsDeviceNumber) {
+TEST_F(Unplugged, AMissingDedicatedCardIsLoggedAndTheBellRingsOnTheDefaultDevice) {
     const std::string file = files().tone("unplugged.wav", 0.8);
     ASSERT_NE(AudioSandbox::current(), nullptr);
     ASSERT_TRUE(AudioSandbox::current()->removeSink("bell_b"));
@@ -24,12 +24,13 @@ TEST_F(Unplugged, AMissingDedicatedCardIsLoggedAndTheOutputKeepsItsDeviceNumber)
     bellA.start();
     ring(bellSound(file));
     ASSERT_TRUE(waitIdle());
-    // Device number 0, the output's number until a bell sets another: the default output.
+    // Not silence: the default output.
     EXPECT_NEAR(office.finish().audibleSeconds(), 0.8, 0.3);
     EXPECT_TRUE(bellA.finish().silent());
     EXPECT_EQ(log.lines,
               (std::vector<std::string>{startLines(file)[0],
-                                        "Unable to find sound device: Bell Speakers---bell_b"}));
+                                        "Unable to find sound device: Bell Speakers---bell_b; "
+                                        "playing on the default sound device"}));
     EXPECT_TRUE(display.ended());
 }
 

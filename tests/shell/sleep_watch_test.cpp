@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Resume and clock steps, from logind's signal on a private bus and from the clocks alone.
+#include "shell/sleep_watch.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace tintora {
+namespace {
+
+// Clocks that move only when the test says.
+struct ScriptedClocks {
+    ClockReadings now{1000, 1000, 1'700'000'000'000};
+    void pass(std::int64_t ms) { now = {now.monotonic + ms, now.boottime + ms, now.realtime + ms}; }
+    void sleep(std::int64_t ms) {
+        now.boottime += ms;
+        now.realtime += ms;
+    }
+    std::function<ClockReadings()> reader() {
+        return [this] { return now; };
+    }
+};
+
+class SleepWatchTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        QDBusConnection::disconnectFromBus(QStringLiteral("watcher"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("logind"));
+        if (daemon.state() != QProcess::NotRunning) {
+            daemon.terminate();
+            if (!daemon.waitForFinished(10'000)) {
+                daemon.kill();
+                daemon.waitForFinished();
+            }
+        }
+    }
+
+    // A private bus with a stand-in for logind on it.
+    void startBus() {
+        daemon.start(QStringLiteral("dbus-daemon"),
+                     {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                      QStringLiteral("--print-address=1")});
+        ASSERT_TRUE(daemon.waitForStarted(10'000)) << "dbus-daemon could not start";
+        ASSERT_TRUE(daemon.waitForReadyRead(10'000)) << "dbus-daemon printed no address";
+        address = QString::fromUtf8(daemon.readLine()).trimmed();
+        logind = QDBusConnection::connectToBus(address, QStringLiteral("logind"));
+        ASSERT_TRUE(logind.registerService(QStringLiteral("org.freedesktop.login1")));
+    }
+
+    void announce(bool start) {
+        QDBusMessage signal = QDBusMessage::createSignal(
+            QStringLiteral("/org/freedesktop/login1"),
+            QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"));
+        signal << start;
+        ASSERT_TRUE(logind.send(signal));
+    }
+
+    QProcess daemon;
+    QString address;
+    QDBusConnection logind{QStringLiteral("none")};
+    ScriptedClocks clocks;
+};
+
+TEST_F(SleepWatchTest, LogindsSignalReportsTheResumeOnce) {
+    startBus();
+    SleepWatch watch(QDBusConnection::connectToBus(address, QStringLiteral("watcher")),
+                     clocks.reader());
+    ASSERT_TRUE(watch.listensToLogind());
+    QSignalSpy suspending(&watch, &SleepWatch::suspending);
+    QSignalSpy resumed(&watch, &SleepWatch::resumed);
+
+    announce(true);
+    ASSERT_TRUE(suspending.wait(5000));
+    clocks.sleep(600'000);
+    clocks.pass(50);
+    announce(false);
+    ASSERT_TRUE(resumed.wait(5000));
+    EXPECT_EQ(resumed.takeFirst().at(0).toLongLong(), 600'000);
+
+    clocks.pass(1000);
+    watch.check(); // the clocks show the same sleep: not reported twice
+    EXPECT_EQ(resumed.count(), 0);
+}
+
+TEST_F(SleepWatchTest, WithoutLogindTheClocksTellSleepsAndSteps) {
+    SleepWatch watch(QDBusConnection(QStringLiteral("none")), clocks.reader());
+    EXPECT_FALSE(watch.listensToLogind());
+    QSignalSpy resumed(&watch, &SleepWatch::resumed);
+    QSignalSpy stepped(&watch, &SleepWatch::clockStepped);
+
+    clocks.pass(1000);
+    watch.check();
+    clocks.sleep(3'600'000);
+    clocks.pass(1000);
+    watch.check();
+    clocks.pass(1000);
+    clocks.now.realtime -= 3'600'000;
+    watch.check();
+
+    ASSERT_EQ(resumed.count(), 1);
+    EXPECT_EQ(resumed.at(0).at(0).toLongLong(), 3'600'000);
+    ASSERT_EQ(stepped.count(), 1);
+    EXPECT_EQ(stepped.at(0).at(0).toLongLong(), -3'600'000);
+}
+
+} // namespace
+} // namespace tintora
