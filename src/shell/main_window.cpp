@@ -81,7 +81,11 @@ TfrmMain::TfrmMain(ShellContext& context, const MainWindowServices& services)
     , messages_(notices_)
     , log_(logFolder(context.appDir), services.clock)
     , player_(services.createPlayer(log_))
-    , trigger_(context.tables, services.clock, scheduleClock_, *player_, log_, context.MonthFirst) {
+    , ringerDuty_(context.settings.BellFilePath, RingerRole::Window,
+                  QCoreApplication::applicationPid(), context.tables, services.clock,
+                  scheduleClock_)
+    , ringer_(*player_, ringerDuty_)
+    , trigger_(context.tables, services.clock, scheduleClock_, ringer_, log_, context.MonthFirst) {
     initShellResources();
     setObjectName(QStringLiteral("frmMain"));
     setWindowRole(objectName()); // lets desktop tools find the window by its name
@@ -138,6 +142,12 @@ TfrmMain::TfrmMain(ShellContext& context, const MainWindowServices& services)
     setMinimumSize(320, 240);
     createStatusBar();
     createTimers();
+    checks_ = new TriggerChecks(trigger_, ringerDuty_, *AlarmCheck, *AlarmPrecise, this);
+    connect(checks_, &TriggerChecks::tookOver, this, [this] {
+        log_.WriteLog("Bells ring from this window now");
+        showRinger();
+        LoadEvents();
+    });
 
     connect(InspectorBar1, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { InspectorBar1ItemClick(InspectorBar1->row(item)); });
@@ -200,6 +210,11 @@ void TfrmMain::FormCreate() {
     bells_.rebuildSchedule();
     LoadEvents();
     bells_.addListener([this] { bellsChanged(); });
+    if (!ringerDuty_.start()) {
+        log_.WriteLog("Bells ring from " +
+                      currentRinger(ctx_.settings.BellFilePath).value_or("another program"));
+    }
+    showRinger();
     createTray();
     InspectorBar1->setCurrentRow(PageBellList);
     InspectorBar1ItemClick(PageBellList);

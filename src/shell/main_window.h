@@ -7,10 +7,13 @@
 #include "core/messages.h"
 #include "shell/desktop_opener.h"
 #include "shell/editor_launcher.h"
+#include "shell/guarded_ringer.h"
 #include "shell/log_writer.h"
+#include "shell/ringer_duty.h"
 #include "shell/shell_context.h"
 #include "shell/sleep_watch.h"
 #include "shell/startup_notices.h"
+#include "shell/trigger_checks.h"
 #include "sound/bell_player.h"
 
 #include <QMainWindow>
@@ -138,6 +141,7 @@ private:
     void hideToTray();
     void showRestored();
     void armPreciseCheck();
+    void showRinger();
     // Runs a check at once after a resume from suspend or a step of the clock (logged).
     void watchForSleepAndClockSteps();
     void showStartupMessages();
@@ -169,6 +173,9 @@ private:
     LogWriter log_;
     EventLogFile eventLog_;
     std::unique_ptr<sound::BellPlayer> player_;
+    // Rings only while no background service does.
+    RingerDuty ringerDuty_;
+    GuardedRinger ringer_;
     BellTrigger trigger_;
     // Shown on the screen at least once (the off-screen show of a hidden start does not count):
     // until then the stored placement is the window's, whatever the platform reports.
@@ -226,6 +233,7 @@ private:
     QTimer* AlarmCheck = nullptr;
     // Single shot at the exact moment of the first entry when it falls due before the next tick.
     QTimer* AlarmPrecise = nullptr;
+    TriggerChecks* checks_ = nullptr; // drives the trigger with AlarmCheck and AlarmPrecise
 };
 
 } // namespace tintora

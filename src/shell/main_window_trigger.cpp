@@ -24,30 +24,18 @@ void TfrmMain::Timer2Timer() {
 }
 
 void TfrmMain::AlarmCheckTimer() {
-    AlarmCheck->stop();
-    AlarmPrecise->stop();
-    // The tick always switches its timer back on, whatever happens while it fires.
-    struct SwitchBackOn {
-        TfrmMain& window;
-        ~SwitchBackOn() {
-            window.AlarmCheck->start();
-            window.armPreciseCheck();
-        }
-    } switchBackOn{*this};
     sleepWatch_->check();
-    trigger_.tick();
+    checks_->check();
+}
+
+void TfrmMain::showRinger() {
+    StatusPanel1->setText(ringerDuty_.ringing()
+                              ? QString()
+                              : QStringLiteral("Bells ring from the background service"));
 }
 
 void TfrmMain::armPreciseCheck() {
-    if (!AlarmCheck->isActive()) {
-        return;
-    }
-    const std::optional<std::int64_t> wait = trigger_.millisUntilFirstDue();
-    if (!wait || *wait > AlarmCheck->remainingTime()) {
-        AlarmPrecise->stop();
-        return;
-    }
-    AlarmPrecise->start(static_cast<int>(std::max<std::int64_t>(0, *wait)));
+    checks_->armPrecise();
 }
 
 // ---- What the player and the trigger show ------------------------------------------------------
