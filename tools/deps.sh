@@ -27,6 +27,8 @@ packages=(
     lintian desktop-file-utils appstream
     # calendars written by a real calendar library in the import tests
     python3-icalendar
+    # systemd-analyze checks the background service's user unit
+    systemd
 )
 
 missing=()

@@ -42,10 +42,14 @@ for f in /usr/bin/tintora /usr/bin/tintora-cli /usr/share/applications/org.tinto
          /usr/share/icons/hicolor/scalable/apps/org.tintora.Tintora.svg \
          /usr/share/icons/hicolor/48x48/apps/org.tintora.Tintora.png \
          /usr/share/tintora/sounds/school-bell.wav /usr/share/tintora/sounds/chime.mp3 \
-         /usr/share/man/man1/tintora.1.gz /usr/share/man/man1/tintora-cli.1.gz; do
+         /usr/share/man/man1/tintora.1.gz /usr/share/man/man1/tintora-cli.1.gz \
+         /usr/lib/systemd/user/tintora.service; do
     [ -e "$f" ] || { echo "missing after install: $f" >&2; exit 1; }
 done
 /usr/bin/tintora-cli --version
+run=$(mktemp -d)
+XDG_RUNTIME_DIR=$run systemd-analyze --user verify /usr/lib/systemd/user/tintora.service
+rm -rf "$run" # verify leaves its own runtime files there
 
 printf '[Alarm Info]\r\nVersion=1.10\r\nallowWake=1\r\ngExCnt=0\r\nAlarm Count=1\r\n[Alarm 1]\r\nAlName=Morning\r\nenabled=0\r\nAlType=0\r\nAlTime=08:00:00AM\r\nAlStartDate=1/1/2025\r\nAlEndType=1\r\nAlXTimes=0\r\nAlEndDate=12/30/1899\r\nAlEndTime=12:00:00AM\r\nAlWeekdaynum=0\r\nAlWeekdays=\r\nAlMDay=0\r\nAlDayCount=0\r\nAlXMin=0\r\nAlXHours=0\r\nAlXDays=1\r\nAlXYears=0\r\nAlXWeeks=0\r\nAlMType=0\r\nAlMonthdaynum=0\r\nAlMonthDays=\r\nAlMWeekdaynum=0\r\nAlMWeekdays=\r\nAlMWeekDWNum=0\r\nAlMWeekDW=\r\n[Alarm Days]\r\n[Music Settings]\r\nwavfile=/usr/share/tintora/sounds/school-bell.wav\r\nwavtype=0\r\nreptimes=0\r\n' >"$work/tnfile.ini"
 got=$(/usr/bin/tintora-cli schedule --file "$work/tnfile.ini" --now 2025-01-15T07:00:00 --count 2)

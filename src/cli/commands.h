@@ -9,6 +9,7 @@ int runSchedule(int argc, char** argv);
 int runDevices(int argc, char** argv);
 int runPlay(int argc, char** argv);
 int runSntp(int argc, char** argv);
+int runStatus(int argc, char** argv);
 int runImportHolidays(int argc, char** argv);
 int runExportIcs(int argc, char** argv);
 

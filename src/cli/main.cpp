@@ -27,6 +27,10 @@ const Command commands[] = {
     {"play", tintora::cli::runPlay, "play FILE [--repeat SECONDS] [--device NAME]",
      "Plays a sound as a bell would: on a dedicated device with --device, repeated for SECONDS\n"
      "with --repeat. Returns when the sound ends; exit status 1 when the player failed."},
+    {"status", tintora::cli::runStatus, "status",
+     "Says who rings the bells (the background service, a window, or nobody), the next bell,\n"
+     "the last bell rung and whether it sounded, and the sound and clock problems of the last\n"
+     "24 hours. Exit status 0 when something rings the bells, 1 when nothing does."},
     {"sntp", tintora::cli::runSntp, "sntp SERVER [--set]",
      "One SNTP exchange with SERVER (host, host:port or [v6]:port). Prints server, stratum,\n"
      "offset and delay; sets the computer's clock only with --set. Exit status 1 when no usable\n"

@@ -11,7 +11,8 @@
 
 namespace tintora {
 
-// A bell as the ringer needs it: its number in `Alarms` and its sound.
+// A bell as the ringer needs it: its number in `Alarms`, its sound, and the schedule moment it
+// rings for.
 struct RingingBell {
     RingingBell() = default;
     RingingBell(std::int32_t bellNumber, SndRec bellSound, std::string bellName = {})
@@ -21,7 +22,8 @@ struct RingingBell {
 
     std::int32_t number = 0; // 0: a sound that is no stored bell
     SndRec sound;
-    std::string name; // for the log line of a bell that does not sound
+    std::string name;     // for the log line of a bell that does not sound
+    TDateTime moment = 0; // 0 for a bell played on request
 };
 
 // Hears what the ringer shows while a bell sounds. Calls come on the ringer's thread, never from

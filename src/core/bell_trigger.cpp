@@ -96,7 +96,9 @@ void BellTrigger::tick() {
     scheduleClock_.checkedUpTo(now);
     for (const AlarmSchedT& entry : dueEntries.ring) {
         try {
-            ringer_.ring(bell(entry.alnumber));
+            RingingBell due = bell(entry.alnumber);
+            due.moment = entry.altime;
+            ringer_.ring(due);
         } catch (const std::exception& error) {
             log_.WriteLog(std::string("Error playing sound: ") + error.what());
             logMissed(entry.alnumber, std::string("sound failure: ") + error.what());

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "shell/app_paths.h"
 #include "shell/autostart.h"
+#include "shell/bell_service.h"
 #include "shell/desktop_opener.h"
 #include "shell/editor_launcher.h"
 #include "shell/program.h"
@@ -13,9 +14,15 @@
 #include <QApplication>
 #include <QStandardPaths>
 #include <filesystem>
+#include <string_view>
 
 int main(int argc, char** argv) {
     using namespace tintora;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--service") {
+            return runService(argc, argv);
+        }
+    }
     // The FFmpeg backend of this Qt crashes without a sound server; pinned before the
     // application object reads it.
     sound::pinGStreamerBackend();

@@ -50,7 +50,11 @@ MainWindow::MainWindow(ShellContext& context, const MainWindowServices& services
     , messages_(notices_)
     , log_(log)
     , player_(services.createPlayer(log_))
-    , trigger_(context.tables, services.clock, scheduleClock_, *player_, log_, context.MonthFirst) {
+    , ringerDuty_(context.settings.BellFilePath, RingerRole::Window,
+                  QCoreApplication::applicationPid(), context.tables, services.clock,
+                  scheduleClock_)
+    , ringer_(*player_, ringerDuty_)
+    , trigger_(context.tables, services.clock, scheduleClock_, ringer_, log_, context.MonthFirst) {
     initShellResources();
     setObjectName(QStringLiteral("frmMain"));
     setWindowRole(objectName()); // lets desktop tools find the window by its name
@@ -66,6 +70,12 @@ MainWindow::MainWindow(ShellContext& context, const MainWindowServices& services
     // The stored size wins over the layout's wish; the pages scroll or clip when it is small.
     setMinimumSize(320, 240);
     createTimers();
+    checks_ = new TriggerChecks(trigger_, ringerDuty_, *bellCheckTimer_, *preciseCheckTimer_, this);
+    connect(checks_, &TriggerChecks::tookOver, this, [this] {
+        log_.WriteLog("Bells ring from this window now");
+        showRinger();
+        refreshSchedule();
+    });
 
     connect(InspectorBar1, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { showPage(InspectorBar1->row(item)); });
@@ -107,6 +117,11 @@ void MainWindow::startUp() {
     bells_.rebuildSchedule();
     refreshSchedule();
     bells_.addListener([this] { bellsChanged(); });
+    if (!ringerDuty_.start()) {
+        log_.WriteLog("Bells ring from " +
+                      currentRinger(ctx_.settings.BellFilePath).value_or("another program"));
+    }
+    showRinger();
     createTray();
     InspectorBar1->setCurrentRow(PageBellList);
     showPage(PageBellList);

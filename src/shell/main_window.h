@@ -7,10 +7,13 @@
 #include "core/messages.h"
 #include "shell/desktop_opener.h"
 #include "shell/editor_launcher.h"
+#include "shell/guarded_ringer.h"
 #include "shell/log_writer.h"
+#include "shell/ringer_duty.h"
 #include "shell/shell_context.h"
 #include "shell/sleep_watch.h"
 #include "shell/startup_notices.h"
+#include "shell/trigger_checks.h"
 #include "sound/bell_player.h"
 
 #include <QMainWindow>
@@ -124,6 +127,7 @@ private:
     void hideToTray();
     void showRestored();
     void armPreciseCheck();
+    void showRinger();
     // Runs a check at once after a resume from suspend or a step of the clock (logged).
     void watchForSleepAndClockSteps();
     void showStartupMessages();
@@ -152,6 +156,9 @@ private:
     Messages& messages_;
     LogWriter& log_;
     std::unique_ptr<sound::BellPlayer> player_;
+    // Rings only while no background service does.
+    RingerDuty ringerDuty_;
+    GuardedRinger ringer_;
     BellTrigger trigger_;
     // Shown on the screen at least once (the off-screen show of a hidden start does not count):
     // until then the stored placement is the window's, whatever the platform reports.
@@ -199,6 +206,7 @@ private:
     QTimer* bellCheckTimer_ = nullptr;
     // Single shot at the exact moment of the first entry when it falls due before the next tick.
     QTimer* preciseCheckTimer_ = nullptr;
+    TriggerChecks* checks_ = nullptr; // drives the trigger with the two check timers
 };
 
 } // namespace tintora

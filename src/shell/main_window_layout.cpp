@@ -193,7 +193,7 @@ QWidget* MainWindow::createPages() {
 
 void MainWindow::createStatusBar() {
     StatusPanel1 = named(new QLabel, QStringLiteral("StatusBar1Panel1"), QStringLiteral("Status"));
-    StatusPanel1->setFixedWidth(200);
+    StatusPanel1->setMinimumWidth(200); // wider only for a longer text
     StatusPanel2 =
         named(new QLabel, QStringLiteral("StatusBar1Panel2"), QStringLiteral("Messages"));
     StatusPanel2->setMinimumWidth(50);

@@ -23,30 +23,18 @@ void MainWindow::showWelcome() {
 }
 
 void MainWindow::checkBells() {
-    bellCheckTimer_->stop();
-    preciseCheckTimer_->stop();
-    // The tick always switches its timer back on, whatever happens while it fires.
-    struct SwitchBackOn {
-        MainWindow& window;
-        ~SwitchBackOn() {
-            window.bellCheckTimer_->start();
-            window.armPreciseCheck();
-        }
-    } switchBackOn{*this};
     sleepWatch_->check();
-    trigger_.tick();
+    checks_->check();
+}
+
+void MainWindow::showRinger() {
+    StatusPanel1->setText(ringerDuty_.ringing()
+                              ? QString()
+                              : QStringLiteral("Bells ring from the background service"));
 }
 
 void MainWindow::armPreciseCheck() {
-    if (!bellCheckTimer_->isActive()) {
-        return;
-    }
-    const std::optional<std::int64_t> wait = trigger_.millisUntilFirstDue();
-    if (!wait || *wait > bellCheckTimer_->remainingTime()) {
-        preciseCheckTimer_->stop();
-        return;
-    }
-    preciseCheckTimer_->start(static_cast<int>(std::max<std::int64_t>(0, *wait)));
+    checks_->armPrecise();
 }
 
 // ---- What the player and the trigger show ------------------------------------------------------

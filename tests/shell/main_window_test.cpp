@@ -1,5 +1,6 @@
 // The main window: both grids, the commands and their enabling, the trigger's timers.
 #include "main_window_fixture.h"
+#include "shell/ringer_lock.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -275,6 +276,42 @@ TEST_F(BellsTest, TestBellPlaysTheSelectedBellWithoutTheStopControl) {
     EXPECT_NE(logText().find("Playing scheduled event - Sound File: /nonexistent/ding.wav"),
               std::string::npos);
     EXPECT_TRUE(find<QToolButton>("MediaPlayer1")->isHidden());
+}
+
+TEST_F(MainWindowTest, WhileTheServiceRingsTheWindowOnlyEditsAndTakesOverWhenItEnds) {
+    writeBells({named(daily(1, encodeDate(2025, 1, 1), encodeTime(8, 0, 0)), "Morning"),
+                named(daily(1, encodeDate(2025, 1, 1), encodeTime(8, 5, 0)), "Lessons")});
+    std::filesystem::create_directories(appDir());
+    auto service = std::make_unique<RingerLock>(bellFile(), RingerRole::Service, 4242);
+    ASSERT_TRUE(service->tryAcquire());
+    MainWindow& window = start();
+    auto* panel = find<QLabel>("StatusBar1Panel1");
+    EXPECT_EQ(panel->text(), "Bells ring from the background service");
+    EXPECT_LE(panel->fontMetrics().horizontalAdvance(panel->text()), panel->contentsRect().width());
+    EXPECT_NE(logText().find("Message: Bells ring from the background service (pid 4242)"),
+              std::string::npos);
+    const std::string playing = "Playing scheduled event - Sound File: /nonexistent/ding.wav";
+
+    clock.set(at(2025, 1, 15, 8));
+    window.checkBells();
+    EXPECT_EQ(logText().find(playing), std::string::npos);
+    EXPECT_TRUE(find<QToolButton>("MediaPlayer1")->isHidden());
+    EXPECT_EQ(cell("grEvents", 0, 1), "1/15/2025  8:05:00AM");
+    find<QTableWidget>("grAlarms")->selectRow(0);
+    window.testBell();
+    EXPECT_NE(logText().find(playing), std::string::npos);
+
+    // The service rings 08:05 and ends; the window's next check takes over after that bell.
+    service->recordFired(at(2025, 1, 15, 8, 5));
+    service.reset();
+    clock.set(at(2025, 1, 15, 8, 5, 0) + 0.8 / 86400);
+    window.checkBells();
+    EXPECT_NE(logText().find("Message: Bells ring from this window now"), std::string::npos);
+    EXPECT_EQ(panel->text(), "");
+    EXPECT_EQ(logText().rfind(playing), logText().find(playing)); // only the Test Bell
+    clock.set(at(2025, 1, 16, 8));
+    window.checkBells();
+    EXPECT_NE(logText().rfind(playing), logText().find(playing));
 }
 
 TEST_F(BellsTest, TimersShowTheTimeAndTheStatusLine) {

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Whether this process rings the bells it schedules, and the hand-over between two ringers.
+#include "shell/ringer_duty.h"
+
+#include "core/schedule_builder.h"
+
+namespace tintora {
+
+namespace {
+
+// The moment a rebuild starts from.
+class FixedClock final : public Clock {
+public:
+    FixedClock(TDateTime local, TDateTime utc)
+        : local_(local)
+        , utc_(utc) {}
+    TDateTime now() const override { return local_; }
+    TDateTime utcNow() const override { return utc_; }
+
+private:
+    TDateTime local_;
+    TDateTime utc_;
+};
+
+} // namespace
+
+RingerDuty::RingerDuty(const std::string& bellFilePath, RingerRole role, long pid,
+                       BellTables& tables, const Clock& wall, ScheduleClock& scheduleClock)
+    : lock_(bellFilePath, role, pid)
+    , tables_(tables)
+    , wall_(wall)
+    , scheduleClock_(scheduleClock) {}
+
+bool RingerDuty::start() {
+    if (lock_.tryAcquire()) {
+        lastFired_ = lock_.previousLastFired();
+    }
+    return ringing();
+}
+
+bool RingerDuty::beforeCheck() {
+    if (ringing() || !lock_.tryAcquire()) {
+        return false;
+    }
+    lastFired_ = lock_.previousLastFired();
+    rebuildFrom(takeOverFrom(wall_.now(), lastFired_));
+    return true;
+}
+
+bool RingerDuty::claim(TDateTime moment) {
+    if (!ringing()) {
+        return false;
+    }
+    if (!lastFired_ || toMillis(moment) > toMillis(*lastFired_)) {
+        lastFired_ = moment;
+    }
+    lock_.recordFired(moment);
+    return true;
+}
+
+void RingerDuty::rebuildAfterReload() {
+    const std::int64_t earliest = toMillis(wall_.now()) - ReloadGraceMillis;
+    const std::int64_t after = lastFired_ ? toMillis(*lastFired_) + 1 : earliest;
+    rebuildFrom(fromMillis(std::max(earliest, after)));
+}
+
+void RingerDuty::rebuildFrom(TDateTime moment) {
+    if (lastFired_) {
+        scheduleClock_.checkedUpTo(*lastFired_);
+    }
+    const std::int64_t back = toMillis(wall_.now()) - toMillis(moment);
+    const FixedClock from(moment, fromMillis(toMillis(wall_.utcNow()) - back));
+    BuildSchedule(tables_, from);
+}
+
+} // namespace tintora

@@ -1,0 +1,307 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tintora --service as a separate process with no display, on a private sound server, beside
+// an offscreen window: who rings, what is heard, and the hand-over between the two.
+#include "audio_sandbox.h"
+#include "core/bell_file.h"
+#include "core/clock.h"
+#include "core/schedule_test_support.h"
+#include "shell/log_writer.h"
+#include "shell/registry_store.h"
+#include "shell/settings.h"
+#include "shell_fixture.h"
+#include "sink_recorder.h"
+#include "sound_files.h"
+
+#include <QProcess>
+#include <QTest>
+#include <csignal>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace tintora::test {
+namespace {
+
+const std::string Playing = "Playing scheduled event - Sound File: ";
+
+class ServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string audioProblem = audio.start();
+        ASSERT_EQ(audioProblem, "") << "private sound server";
+        std::filesystem::create_directories(appDir());
+        std::filesystem::create_directories(dir / "run");
+        ::chmod((dir / "run").c_str(), 0700);
+    }
+    void TearDown() override {
+        for (auto& process : processes) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(10000);
+            }
+        }
+    }
+
+    std::string appDir() const { return dir.path() + "/app/"; }
+    std::string bellFile() const { return appDir() + "tnfile.ini"; }
+
+    QProcessEnvironment environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TINTORA_APPDIR"), QString::fromStdString(appDir()));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(dir / "config"));
+        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), QString::fromStdString(dir / "etc"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(dir / "data"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(dir / "run"));
+        env.remove(QStringLiteral("QT_MEDIA_BACKEND"));
+        return env;
+    }
+    QProcess& start(const QString& program, const QStringList& arguments,
+                    const QProcessEnvironment& env) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(env);
+        process->start(program, arguments);
+        EXPECT_TRUE(process->waitForStarted(10000));
+        processes.push_back(std::move(process));
+        return *processes.back();
+    }
+    // The service, with no display of any kind.
+    QProcess& startService() {
+        QProcessEnvironment env = environment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+            env.remove(QString::fromLatin1(name));
+        }
+        return start(QStringLiteral(TINTORA_PROGRAM), {QStringLiteral("--service")}, env);
+    }
+    QProcess& startWindow() {
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return start(QStringLiteral(TINTORA_PROGRAM), {}, env);
+    }
+    bool terminate(QProcess& process) {
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        return process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit &&
+               process.exitCode() == 0;
+    }
+    struct Status {
+        int exitCode = -1;
+        std::string out;
+    };
+    Status status() {
+        QProcess& cli =
+            start(QStringLiteral(TINTORA_CLI), {QStringLiteral("status")}, environment());
+        cli.waitForFinished(20000);
+        return {cli.exitCode(), cli.readAllStandardOutput().toStdString()};
+    }
+
+    std::string logText() const {
+        std::string all;
+        for (const std::string& name : listLogFiles(appDir() + "logs")) {
+            all += readFile(appDir() + "logs/" + name);
+        }
+        return all;
+    }
+    std::size_t logCount(const std::string& text) const {
+        const std::string log = logText();
+        std::size_t count = 0;
+        for (std::size_t at = log.find(text); at != std::string::npos;
+             at = log.find(text, at + 1)) {
+            ++count;
+        }
+        return count;
+    }
+    bool waitForLog(const std::string& text, std::size_t count = 1, int timeoutMs = 20000) {
+        return QTest::qWaitFor([&] { return logCount(text) >= count; }, timeoutMs);
+    }
+    // The moment of the last line holding `text`.
+    std::optional<std::int64_t> loggedMillis(const std::string& text) const {
+        const std::string log = logText();
+        const std::size_t at = log.rfind(text);
+        if (at == std::string::npos) {
+            return std::nullopt;
+        }
+        int y, mo, d, h, mi, s, ms;
+        if (std::sscanf(log.c_str() + log.rfind('[', at), "[%d-%d-%d %d:%d:%d.%d]", &y, &mo, &d, &h,
+                        &mi, &s, &ms) != 7) {
+            return std::nullopt;
+        }
+        return toMillis(encodeDate(y, mo, d) + encodeTime(h, mi, s, ms));
+    }
+
+    // A bell rung once, `secondsAhead` from now (whole seconds), playing `wav`.
+    AlRec bellIn(int secondsAhead, const std::string& name, const std::string& wav) const {
+        const std::int64_t moment = (toMillis(SystemClock().now()) / 1000 + secondsAhead) * 1000;
+        AlRec bell = daily(1, dateOf(fromMillis(moment)), timeOf(fromMillis(moment)));
+        bell.alname = name;
+        bell.tm.AlEndType = AlarmRepTypes::Individual;
+        bell.mu.wavfile = wav;
+        return bell;
+    }
+    static std::int64_t momentOf(const AlRec& bell) {
+        return toMillis(bell.tm.AlStartDate + bell.tm.AlTime);
+    }
+    // Replaced as the window writes it: a new file renamed over the old one.
+    void writeBells(std::vector<AlRec> bells) {
+        writeFile(bellFile() + ".new", BellFileText(tablesWith(std::move(bells))));
+        std::filesystem::rename(bellFile() + ".new", bellFile());
+    }
+
+    AudioSandbox audio;
+    TempFolder dir;
+    SoundFiles sounds;
+    std::vector<std::unique_ptr<QProcess>> processes;
+};
+
+TEST_F(ServiceTest, RingsWithNoDisplayAlsoABellAddedWhileItRuns) {
+    const AlRec first = bellIn(5, "First", sounds.tone("first.wav", 0.5));
+    writeBells({first});
+    SinkRecorder office("office");
+    office.start();
+    QProcess& service = startService();
+    ASSERT_TRUE(waitForLog("Background service started"));
+
+    const Status ringing = status();
+    EXPECT_EQ(ringing.exitCode, 0);
+    EXPECT_NE(ringing.out.find("Bells rung by: the background service (pid " +
+                               std::to_string(service.processId()) + ")"),
+              std::string::npos)
+        << ringing.out;
+    EXPECT_NE(ringing.out.find("First"), std::string::npos) << ringing.out;
+
+    ASSERT_TRUE(waitForLog(Playing + first.mu.wavfile));
+    const AlRec added = bellIn(3, "Added", sounds.tone("added.wav", 0.5));
+    writeBells({first, added});
+    ASSERT_TRUE(waitForLog(Playing + added.mu.wavfile));
+    QTest::qWait(1500);
+    EXPECT_EQ(office.finish().bursts(), 2);
+    EXPECT_GE(*loggedMillis(Playing + first.mu.wavfile), momentOf(first));
+    EXPECT_GE(*loggedMillis(Playing + added.mu.wavfile), momentOf(added));
+    EXPECT_NE(status().out.find("added.wav  sounded"), std::string::npos);
+
+    EXPECT_TRUE(terminate(service));
+    EXPECT_NE(logText().find("Message: Exiting Tintora\r\n"), std::string::npos);
+    EXPECT_NE(logText().find("Message: Tintora logging shutting down\r\n"), std::string::npos);
+    const Status nobody = status();
+    EXPECT_EQ(nobody.exitCode, 1);
+    EXPECT_NE(nobody.out.find("Bells rung by: nobody"), std::string::npos) << nobody.out;
+}
+
+TEST_F(ServiceTest, SettingsChangedWhileItRunsChooseTheSoundCardOfTheNextBell) {
+    const AlRec bell = bellIn(6, "Dedicated", sounds.tone("dedicated.wav", 0.5));
+    writeBells({bell});
+    startService();
+    ASSERT_TRUE(waitForLog("Background service started"));
+    // As the window's Sound Card Options store a dedicated card.
+    Settings settings;
+    SetDefaults(settings, appDir());
+    settings.DedicatedSound = true;
+    settings.SoundDeviceName = "Bell Speakers---bell_a";
+    RegistryStore store(dir / "config/Tintora/registry.reg", "HKEY_CURRENT_USER", true);
+    store.load();
+    ASSERT_TRUE(SaveSettings(settings, store));
+    SinkRecorder bellA("bell_a");
+    SinkRecorder office("office");
+    bellA.start();
+    office.start();
+    ASSERT_TRUE(waitForLog(Playing + bell.mu.wavfile));
+    QTest::qWait(1500);
+    EXPECT_GT(bellA.finish().audibleSeconds(), 0.3) << logText();
+    EXPECT_TRUE(office.finish().silent());
+}
+
+TEST_F(ServiceTest, ASecondServiceForTheSameFolderEndsAtOnce) {
+    writeBells({});
+    QProcess& first = startService();
+    ASSERT_TRUE(waitForLog("Background service started"));
+    QProcess& second = startService();
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_NE(second.readAllStandardError().toStdString().find(
+                  "a background service (pid " + std::to_string(first.processId()) +
+                  ") already rings the bells of " + bellFile()),
+              std::string::npos);
+    EXPECT_EQ(logCount("Background service started"), 1u);
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+TEST_F(ServiceTest, AnUnreadableBellFileLeavesItRunningUntilTheFileCanBeRead) {
+    std::filesystem::create_directories(bellFile()); // a folder cannot be read as a file
+    QProcess& service = startService();
+    ASSERT_TRUE(waitForLog("Bell file " + bellFile() + " cannot be read"));
+    QTest::qWait(1500);
+    ASSERT_EQ(service.state(), QProcess::Running);
+
+    std::filesystem::remove(bellFile());
+    const AlRec bell = bellIn(3, "Later", sounds.tone("later.wav", 0.5));
+    writeBells({bell});
+    EXPECT_TRUE(waitForLog(Playing + bell.mu.wavfile));
+}
+
+// The service and a window on one bell file; each ends near a bell while the other runs. Every
+// bell must be logged and heard once, and the next ringer must take over within two seconds.
+// The service ends on a bell's moment (it lets the bell finish but rings no more); the window
+// ends half a second before one, so the service must ring it.
+TEST_F(ServiceTest, TheServiceAndAWindowHandTheBellsOverWithoutLosingOrRepeatingOne) {
+    const AlRec withBoth = bellIn(8, "Both", sounds.tone("both.wav", 0.4));
+    const AlRec atServiceEnd = bellIn(12, "At service end", sounds.tone("service-end.wav", 0.4));
+    const AlRec afterService = bellIn(15, "After service", sounds.tone("after-service.wav", 0.4));
+    const AlRec atWindowEnd =
+        bellIn(24, "Just after window end", sounds.tone("window-end.wav", 0.4));
+    const AlRec afterWindow = bellIn(27, "After window", sounds.tone("after-window.wav", 0.4));
+    const std::vector<AlRec> bells{withBoth, atServiceEnd, afterService, atWindowEnd, afterWindow};
+    writeBells(bells);
+    SinkRecorder office("office");
+    office.start();
+
+    QProcess& service = startService();
+    ASSERT_TRUE(waitForLog("Background service started"));
+    QProcess& window = startWindow();
+    ASSERT_TRUE(waitForLog("Bells ring from the background service (pid"));
+    EXPECT_NE(status().out.find("Bells rung by: the background service"), std::string::npos);
+    ASSERT_TRUE(waitForLog(Playing + withBoth.mu.wavfile));
+
+    std::vector<std::int64_t> gaps;
+    // The service ends on the moment of a bell.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return toMillis(SystemClock().now()) >= momentOf(atServiceEnd); }, 15000));
+    ASSERT_TRUE(terminate(service));
+    ASSERT_TRUE(waitForLog("Bells ring from this window now", 1, 3000));
+    gaps.push_back(*loggedMillis("Bells ring from this window now") -
+                   *loggedMillis("Bells no longer ring from the background service"));
+    const Status windowRings = status();
+    EXPECT_EQ(windowRings.exitCode, 0);
+    EXPECT_NE(windowRings.out.find("Bells rung by: a window (pid " +
+                                   std::to_string(window.processId()) + ")"),
+              std::string::npos)
+        << windowRings.out;
+    ASSERT_TRUE(waitForLog(Playing + afterService.mu.wavfile));
+
+    // A new service waits; the window ends just before a bell.
+    startService();
+    ASSERT_TRUE(waitForLog("Background service started", 2));
+    ASSERT_TRUE(waitForLog("Bells ring from a window (pid"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return toMillis(SystemClock().now()) >= momentOf(atWindowEnd) - 500; }, 15000));
+    ASSERT_TRUE(terminate(window));
+    ASSERT_TRUE(waitForLog("Bells ring from the background service now", 1, 3000));
+    gaps.push_back(*loggedMillis("Bells ring from the background service now") -
+                   *loggedMillis("Message: Exiting Tintora"));
+    ASSERT_TRUE(waitForLog(Playing + afterWindow.mu.wavfile));
+    QTest::qWait(1500);
+
+    for (const AlRec& bell : bells) {
+        EXPECT_EQ(logCount(Playing + bell.mu.wavfile), 1u) << bell.alname;
+        EXPECT_GE(*loggedMillis(Playing + bell.mu.wavfile), momentOf(bell)) << bell.alname;
+        EXPECT_LT(*loggedMillis(Playing + bell.mu.wavfile), momentOf(bell) + 2000) << bell.alname;
+    }
+    EXPECT_EQ(office.finish().bursts(), 5);
+    for (const std::int64_t gap : gaps) {
+        EXPECT_LT(gap, 2000);
+    }
+    const std::int64_t worst = *std::max_element(gaps.begin(), gaps.end());
+    RecordProperty("worst_hand_over_gap_ms", static_cast<int>(worst));
+    std::printf("hand-over gaps: %lld ms and %lld ms\n", static_cast<long long>(gaps[0]),
+                static_cast<long long>(gaps[1]));
+}
+
+} // namespace
+} // namespace tintora::test
