@@ -5,7 +5,7 @@
 #include "commands.h"
 #include "core/bell_file.h"
 #include "core/files.h"
-#include "fixed_clock.h"
+#include "core/fixed_clock.h"
 #include "shell/app_paths.h"
 #include "stderr_messages.h"
 

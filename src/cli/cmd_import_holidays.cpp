@@ -4,7 +4,7 @@
 #include "cli_arguments.h"
 #include "commands.h"
 #include "core/bell_file.h"
-#include "fixed_clock.h"
+#include "core/fixed_clock.h"
 #include "shell/app_paths.h"
 #include "stderr_messages.h"
 

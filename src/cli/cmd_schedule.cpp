@@ -2,10 +2,10 @@
 #include "commands.h"
 #include "core/bell_file.h"
 #include "core/clock.h"
+#include "core/fixed_clock.h"
 #include "core/moment_text.h"
 #include "core/schedule_absence.h"
 #include "core/schedule_builder.h"
-#include "fixed_clock.h"
 #include "shell/app_paths.h"
 #include "stderr_messages.h"
 

@@ -2,23 +2,13 @@
 // Which due schedule entries still ring and which are missed, and why.
 #include "overdue_bells.h"
 
+#include "fixed_clock.h"
 #include "schedule_builder.h"
 
 #include <algorithm>
 
 namespace tintora {
 namespace {
-
-class FixedClock final : public Clock {
-public:
-    explicit FixedClock(std::int64_t millis)
-        : moment_(fromMillis(millis)) {}
-    TDateTime now() const override { return moment_; }
-    TDateTime utcNow() const override { return moment_; }
-
-private:
-    TDateTime moment_;
-};
 
 std::string seconds(std::int64_t millis) {
     return std::to_string(millis / 1000) + " s";
@@ -74,7 +64,7 @@ std::vector<AlarmSchedT> DueBeyondSchedule(const BellTables& tables, std::int64_
     AlarmSchedT last = tables.AlarmSched[static_cast<std::size_t>(tables.SchedCount)];
     while (static_cast<int>(beyond.size()) < most) {
         // From the last entry's own moment: bells of higher number may share it.
-        BuildSchedule(copy, FixedClock(toMillis(last.altime)));
+        BuildSchedule(copy, FixedClock(fromMillis(toMillis(last.altime))));
         bool added = false;
         for (std::int32_t i = 1; i <= copy.SchedCount; ++i) {
             const AlarmSchedT& entry = copy.AlarmSched[static_cast<std::size_t>(i)];

@@ -1,6 +1,7 @@
 #include "schedule_builder.h"
 
 #include "bell_time_filter.h"
+#include "fixed_clock.h"
 #include "occurrence_rules.h"
 
 #include <algorithm>
@@ -18,6 +19,10 @@ constexpr std::size_t MinimumSchedSlots = 50;
 
 void BuildSchedule(BellTables& tables, const Clock& clock) {
     BuildSchedule(tables, clock, ScheduleSlots);
+}
+
+void BuildScheduleFrom(BellTables& tables, TDateTime local, TDateTime utc) {
+    BuildSchedule(tables, FixedClock(local, utc));
 }
 
 BellTables ScheduledCopy(const BellTables& tables, const Clock& clock) {

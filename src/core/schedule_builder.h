@@ -14,6 +14,10 @@ constexpr int ScheduleSlots = 40;
 // As above with at most `slots` entries (tintora-cli schedule --count).
 void BuildSchedule(BellTables& tables, const Clock& clock, int slots);
 
+// As above from a moment that is not the clock's now (a ringer that takes over from another one
+// builds from just after the last bell that one rang).
+void BuildScheduleFrom(BellTables& tables, TDateTime local, TDateTime utc);
+
 // The schedule the bells would have now, built on a copy: the tables stay as they are.
 BellTables ScheduledCopy(const BellTables& tables, const Clock& clock);
 

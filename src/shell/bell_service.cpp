@@ -67,7 +67,7 @@ BellService::BellService(const ServiceInputs& inputs, const Clock& clock,
     player_->applySettings(soundSettings());
 
     readBellFile(true);
-    BuildSchedule(tables_, scheduleClock_);
+    book_.rebuildSchedule();
     if (duty_.start()) {
         if (!duty_.lockProblem().empty()) {
             log_.WriteLog("Bells ring unguarded: " + duty_.lockProblem());

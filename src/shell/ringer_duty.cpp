@@ -6,24 +6,6 @@
 
 namespace tintora {
 
-namespace {
-
-// The moment a rebuild starts from.
-class FixedClock final : public Clock {
-public:
-    FixedClock(TDateTime local, TDateTime utc)
-        : local_(local)
-        , utc_(utc) {}
-    TDateTime now() const override { return local_; }
-    TDateTime utcNow() const override { return utc_; }
-
-private:
-    TDateTime local_;
-    TDateTime utc_;
-};
-
-} // namespace
-
 RingerDuty::RingerDuty(const std::string& bellFilePath, RingerRole role, long pid,
                        BellTables& tables, const Clock& wall, ScheduleClock& scheduleClock)
     : lock_(bellFilePath, role, pid)
@@ -69,8 +51,7 @@ void RingerDuty::rebuildFrom(TDateTime moment) {
         scheduleClock_.checkedUpTo(*lastFired_);
     }
     const std::int64_t back = toMillis(wall_.now()) - toMillis(moment);
-    const FixedClock from(moment, fromMillis(toMillis(wall_.utcNow()) - back));
-    BuildSchedule(tables_, from);
+    BuildScheduleFrom(tables_, moment, fromMillis(toMillis(wall_.utcNow()) - back));
 }
 
 } // namespace tintora
