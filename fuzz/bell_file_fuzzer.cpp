@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the bell file reader: any bytes must read without a crash, a hang or
 // unbounded memory, and what was read must write out as a file that reads back the same.
 #include "core/bell_file.h"

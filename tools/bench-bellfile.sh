@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times reading and writing a bell file of 10,000 bells and 100 exceptions, then measures the
 # peak memory of reading it once in a fresh process. Uses build/ (or $TINTORA_BUILD_DIR).
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times BuildSchedule at 10 to 10,000 mixed bells with 20 exceptions, and with exceptions that
 # refuse most candidates. Uses build/ (or $TINTORA_BUILD_DIR).
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages that building, running and testing Tintora need, when any is
 # missing. Runs apt-get as root, through sudo otherwise.
 set -euo pipefail

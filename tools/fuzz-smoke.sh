@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzzers of the bell file reader and the calendar reader with clang in their own
 # build folder and runs each for about a minute; exits non-zero when one finds a crash, a leak, a
 # time-out or runaway memory.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package and its debug symbols package, runs Debian's and freedesktop's
 # validators on them (any lintian error or warning, desktop entry error or metainfo issue above
 # "info" fails), installs the package with apt, checks that the installed programs work from their

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Screenshots of the main window's three pages, the About box and the first-run welcome window,
 # taken from the built program on a private headless display, into docs/; then the pictures of
 # the Holidays/Exceptions dialog, its wizard and a calendar import's preview, drawn offscreen.

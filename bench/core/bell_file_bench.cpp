@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing a large bell file: 10,000 bells of every kind and 100 exceptions.
 //   bell_file_bench                      the timings (Google Benchmark options apply)
 //   bell_file_bench --write-sample PATH  writes that file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BuildSchedule over many bells of mixed kinds with 20 exceptions, and over bells whose
 // candidates the exceptions mostly refuse. The argument is the number of bells.
 #include "core/schedule_builder.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Benchmarks of the log writer: one flushed entry, and start-up with 20 log files present
 #include "shell/log_writer.h"
 #include "support/fake_clock.h"
 

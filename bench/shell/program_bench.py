@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Lateness of bells and idle cost of the running program.
 
 Starts the built `tintora` (offscreen) on a private PulseAudio server with a bell file of

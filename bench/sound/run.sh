@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures the delay from a bell's start request to its first audible sample at the sink for each
 # sound path (cold, warm and prepared) and the memory the player adds, on a private PulseAudio
 # server with null sinks. Uses build/ (or $TINTORA_BUILD_DIR). Extra arguments go to the benchmark.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Delay from a bell's start request to its first audible sample at the sink, per path, cold,
 // warm and prepared; and the memory the player adds. Runs against a private PulseAudio server
 // with null sinks (started here) and reads the sink's monitor with a low-latency reader.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tintora-cli devices: lists the output devices as the "Set Sound Card" dialog numbers them
 #include "commands.h"
 #include "sound/engine_audio_backend.h"
 #include "sound/sound_devices.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tintora-cli play: rings one sound file through the bell player, optionally repeated
 #include "commands.h"
 #include "core/log_sink.h"
 #include "core/records.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tintora-cli read: reads a bell file, messages to stderr, tables to stdout as written
 #include "commands.h"
 #include "core/bell_file.h"
 #include "stderr_messages.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tintora-cli schedule: builds the schedule from a bell file at a given moment
 #include "cli_arguments.h"
 #include "commands.h"
 #include "core/bell_file.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tintora-cli sntp: asks a time server once and, with --set, steps the clock
 #include "clock/sntp_client.h"
 #include "clock/system_clock_setter.h"
 #include "commands.h"

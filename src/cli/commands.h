@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The tintora-cli subcommands, one entry point each, returning the exit status
 #pragma once
 
 // Each subcommand receives its own arguments (argv[0] is the subcommand's name) and returns the

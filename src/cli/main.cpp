@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tintora-cli: the subcommand table, its usage text and the dispatch
 #include "commands.h"
 
 #include <cstdio>

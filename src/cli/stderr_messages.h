@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Messages for tintora-cli: the reader's messages printed one per line on stderr
 #pragma once
 
 #include "core/messages.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Interface to the "Atomic Clock" page's controls that the time synchroniser reads and drives
 #pragma once
 
 #include "core/tdatetime.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Interface that steps this machine's clock, and the result of a step
 #pragma once
 
 #include <chrono>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Building SNTP requests and checking and decoding the server's replies
 #include "ntp_packet.h"
 
 namespace tintora::clock {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// NTP timestamps and the 48-byte SNTP packet: request, reply checks, offset and delay
 #pragma once
 
 #include <array>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Parsing a time server text into host and port, with the reason when it is unusable
 #include "server_address.h"
 
 #include <charconv>

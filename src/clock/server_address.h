@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A time server as host and port, parsed from "host", "host:port" or IPv6 forms
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One SNTP exchange over UDP: name resolution, request, reply checks, offset and delay
 #include "sntp_client.h"
 
 #include "ntp_packet.h"

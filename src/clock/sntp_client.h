@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One SNTP exchange with a time server and its outcome: stratum, offset, delay or why not
 #pragma once
 
 #include <chrono>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Interface to the stored time-server settings the synchroniser reads and writes
 #pragma once
 
 #include "core/tdatetime.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Steps the system clock: clock_settime when the process may, otherwise systemd-timedated
 #include "system_clock_setter.h"
 
 #include <QDBusMessage>

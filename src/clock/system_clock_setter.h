@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The clock setters: clock_settime with the right to, systemd-timedated over D-Bus otherwise
 #pragma once
 
 #include "clock_setter.h"

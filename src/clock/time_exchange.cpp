@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One synchronisation: asks the server, then steps the clock by the offset it reports
 #include "time_exchange.h"
 
 #include <QThread>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One synchronisation (ask the time server, step the clock) and what it came to
 #pragma once
 
 #include "clock_setter.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The public NTP Pool servers offered in the time server list
 #include "time_servers.h"
 
 namespace tintora::clock {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The entries of the time server list
 #pragma once
 
 #include <string>

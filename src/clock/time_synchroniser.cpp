@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The "Atomic Clock" page's behaviour: on-demand and daily clock setting from a time server
 #include "time_synchroniser.h"
 
 #include "core/formats.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Writing the bell file: its text line by line, replaced atomically on disk
 #include "bell_file.h"
 
 #include "bell_file_keys.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reading and writing the bell file (tnconfig.ini) to and from the bell tables
 #pragma once
 
 #include "messages.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reading the bell file positionally into the tables, with the reader's messages
 #include "bell_file.h"
 #include "bell_file_keys.h"
 #include "formats.h"

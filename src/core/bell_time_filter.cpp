@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Which moments the exceptions leave free for a bell, and how long a suppressed stretch lasts
 #include "bell_time_filter.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Fires due schedule entries: the one-second check's decisions, without widgets
 #include "bell_trigger.h"
 
 #include "formats.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The bell trigger, its schedule clock and the status line shown while no bell sounds
 #pragma once
 
 #include "bell_ringer.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The clock interface every part reads the time from: local and UTC
 #pragma once
 
 #include "tdatetime.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Formatting and parsing dates, times and numbers with the program's format settings
 #include "formats.h"
 
 #include <algorithm>

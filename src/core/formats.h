@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// How dates, times and numbers turn into text and back, fixed once at start-up
 #pragma once
 
 #include "tdatetime.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Interface that parts below the shell send their log lines to
 #pragma once
 
 #include <string>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Interface for modal messages the user must see: warnings, information, yes/no questions
 #pragma once
 
 #include <string>

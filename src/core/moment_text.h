@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A schedule entry's moment as the schedule grid shows it
 #pragma once
 
 #include "formats.h"

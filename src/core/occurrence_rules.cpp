@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Each kind of bell's occurrences: first candidate, next candidate, validity of its record
 #include "occurrence_rules.h"
 
 #include <algorithm>

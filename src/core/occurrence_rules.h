@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A bell's occurrences during a schedule build: the build moment and the per-bell cursor
 #pragma once
 
 #include "bell_time_filter.h"

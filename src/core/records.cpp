@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The bell tables' edits: deleting a bell and making room for a new one
 #include "records.h"
 
 #include <cstddef>

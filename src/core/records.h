@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The bell model: bell, exception and schedule records and the tables that hold them
 #pragma once
 
 #include "tdatetime.h"

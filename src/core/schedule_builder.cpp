@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Builds the schedule: the next bells from a moment, with exceptions applied
 #include "schedule_builder.h"
 
 #include "bell_time_filter.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// BuildSchedule: the next bells (at most 40) from the clock's moment
 #pragma once
 
 #include "clock.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The scheduler's moment: whole milliseconds of local wall time, and day arithmetic
 #pragma once
 
 #include "tdatetime.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The system clock: local and UTC time from the machine's clock
 #include "clock.h"
 
 #include <chrono>

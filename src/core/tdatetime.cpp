@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Date and time arithmetic on day counts: encoding, decoding and calendar conversions
 #include "tdatetime.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// TDateTime, a moment as a day count since 30 December 1899, and its date and time helpers
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// UTF-8 validation and Windows-1252 to UTF-8 conversion for files from older installs
 #include "text_encoding.h"
 
 #include <cstdint>

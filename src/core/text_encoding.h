@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Text encodings of read files: UTF-8 check, Windows-1252 conversion, file text decoding
 #pragma once
 
 #include <string>

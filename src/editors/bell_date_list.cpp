@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The bell wizard's selected-dates list: adding, removing and double-click picks
 #include "bell_date_list.h"
 
 #include "core/formats.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The date list of the bell wizard's "Selected dates" page, ascending and without repeats
 #pragma once
 
 #include "core/clock.h"

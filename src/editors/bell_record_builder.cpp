@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Loads a bell into the wizard's pages and stores the pages back into a bell record
 #include "bell_record_builder.h"
 
 #include "core/formats.h"

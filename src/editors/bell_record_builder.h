@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Between bell records and the bell wizard's pages: new, edit and duplicate, and list appenders
 #pragma once
 
 #include "bell_edit.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The bell wizard dialog: its widgets copied to and from the pages, and the flow's steps
 #include "bell_wizard_dialog.h"
 
 #include "bell_record_builder.h"

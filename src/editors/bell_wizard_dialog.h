@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The bell wizard dialog, what it needs from the program, and the sound file filter
 #pragma once
 
 #include "bell_date_list.h"

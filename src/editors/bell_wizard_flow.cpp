@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The bell wizard's page flow: Next and Previous, and each page's checks before moving on
 #include "bell_wizard_flow.h"
 
 #include <algorithm>

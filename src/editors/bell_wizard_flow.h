@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The bell wizard's page flow, its refusal texts and the interval page per bell kind
 #pragma once
 
 #include "bell_edit.h"

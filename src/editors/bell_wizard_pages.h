@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the bell wizard's controls hold, page by page, without widgets
 #pragma once
 
 #include "core/records.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Builds the bell wizard's widgets: the header band, the nine pages and the button row
 #include "bell_wizard_ui.h"
 
 #include "core/records.h"

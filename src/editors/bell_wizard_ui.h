@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The bell wizard's widgets: the header band, nine pages without tabs and the button row
 #pragma once
 
 #include <QString>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Holidays/Exceptions list's lines and the default name of each exception kind
 #pragma once
 
 #include "core/records.h"

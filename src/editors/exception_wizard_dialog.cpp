@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The three-page exception wizard's widgets, bound to its model
 #include "exception_wizard_dialog.h"
 
 #include "core/formats.h"

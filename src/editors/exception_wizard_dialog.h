@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The three-page exception wizard dialog over a working exception list
 #pragma once
 
 #include "core/clock.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The exception wizard without widgets: page flow, checks and storing the entry
 #include "exception_wizard_model.h"
 
 #include "exception_list_lines.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The exception wizard without widgets: its pages' values, page flow, checks and storing
 #pragma once
 
 #include "core/messages.h"

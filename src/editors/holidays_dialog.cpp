@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Holidays/Exceptions dialog: the list, Add, Edit, Delete and OK over its model
 #include "holidays_dialog.h"
 
 #include "calendar/import_plan.h"

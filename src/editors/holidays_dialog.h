@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Holidays/Exceptions dialog and the main window's command that opens it
 #pragma once
 
 #include "core/bell_book.h"

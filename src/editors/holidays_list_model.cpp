@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Holidays/Exceptions dialog without widgets: working copy, selection, delete, commit
 #include "holidays_list_model.h"
 
 #include "exception_list_lines.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Holidays/Exceptions dialog without widgets: a working copy put into force by commit()
 #pragma once
 
 #include "core/bell_book.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A text field with up/down arrows that step a whole number within a range
 #include "spin_edit.h"
 
 #include <QLineEdit>

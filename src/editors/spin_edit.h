@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A text field with up/down arrows that takes any text; pages refuse non-numbers themselves
 #pragma once
 
 #include <QAbstractSpinBox>

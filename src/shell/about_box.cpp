@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The About box: product name, version, build, web address link and OK
 #include "shell/about_box.h"
 
 #include "shell/app_paths.h"

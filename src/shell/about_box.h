@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The "About Tintora" dialog, and placing fixed-size dialogs over the main window
 #pragma once
 
 #include "core/messages.h"

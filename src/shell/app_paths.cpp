@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Resolves the program folder, the bell file path and the settings files from the environment
 #include "shell/app_paths.h"
 
 #include "shell/atomic_file.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program folder and where it comes from: $TINTORA_APPDIR, the executable's folder or XDG
 #pragma once
 
 #include <string>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The "Atomic Clock" page's controls, SynchTimer and settings, tied to the time synchroniser
 #include "shell/atomic_clock_page.h"
 
 #include "shell/page_widgets.h"

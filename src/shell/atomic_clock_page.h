@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The "Atomic Clock" page: its controls and their link to the time synchroniser
 #pragma once
 
 #include "clock/atomic_clock_view.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Folder creation, atomic file replacement and whole-file reads with readable reasons
 #include "shell/atomic_file.h"
 
 #include "core/files.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The XDG autostart entry: its Exec quoting, its text, and registering it at start-up
 #include "shell/autostart.h"
 
 #include "shell/app_paths.h"

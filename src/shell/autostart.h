@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The auto-start entry: where its desktop files live and the Exec line it holds
 #pragma once
 
 #include <string>

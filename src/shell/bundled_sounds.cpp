@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copies the installed bell sounds into a program folder that has none yet
 #include "bundled_sounds.h"
 
 #include <filesystem>

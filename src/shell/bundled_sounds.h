@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The bell sounds installed with the program and their first copy into the program folder
 #pragma once
 
 #include <string>

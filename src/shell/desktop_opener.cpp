@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Opens web addresses, files and folders through QDesktopServices
 #include "shell/desktop_opener.h"
 
 #include <QDesktopServices>

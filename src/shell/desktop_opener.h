@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The desktop's "open" action for a web address, a file or a folder
 #pragma once
 
 #include <QString>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program's editors: opens the bell wizard and the Holidays/Exceptions dialog
 #include "shell/editor_launcher.h"
 
 #include "editors/bell_wizard_dialog.h"

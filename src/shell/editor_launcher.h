@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The editor dialogs the main window opens, and what they get from it
 #pragma once
 
 #include "core/bell_book.h"

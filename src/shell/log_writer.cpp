@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The rotating daily log files: naming, pruning, and writing each entry flushed to disk
 #include "shell/log_writer.h"
 
 #include "core/files.h"

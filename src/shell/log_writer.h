@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The rotating text log of daily files, size- and count-limited, failures silent
 #pragma once
 
 #include "core/clock.h"

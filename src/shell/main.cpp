@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tintora: start-up, single instance, the main window, the message loop.
 #include "clock/system_clock_setter.h"
 #include "core/clock.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's behaviour: its commands, their enabling, and what it shows of the bells
 #include "shell/main_window.h"
 
 #include "shell/about_box.h"

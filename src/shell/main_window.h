@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program's main window: bell list, schedule, atomic clock page, trigger and tray icon
 #pragma once
 
 #include "clock/clock_setter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Showing, hiding and ending the main window: the first show, the hidden start, the tray's
 // restore, the close query, Exit and termination signals. The end of a session reaches the
 // program as Qt's quit (closing the visible windows, then ending the loop); a session save or a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building the main window's frame: commands, menus, toolbar, pages, status bar, tray, timers.
 #include "shell/atomic_clock_page.h"
 #include "shell/bell_list_page.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bell trigger's timers and what the window shows of the trigger and of the player: the stop
 // control, its caption and the status line.
 #include "shell/atomic_clock_page.h"

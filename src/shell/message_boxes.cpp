@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Messages shown as modal message boxes over their owner window
 #include "shell/message_boxes.h"
 
 #include <QMessageBox>

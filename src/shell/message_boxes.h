@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Messages as modal boxes placed at the owner window's top-left corner
 #pragma once
 
 #include "core/messages.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program at start-up: settings, bell file, log, autostart and the main window
 #include "shell/program.h"
 
 #include "core/bell_file_opening.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program at start-up: settings, bell file, log, autostart and the main window
 #pragma once
 
 #include "core/formats.h"

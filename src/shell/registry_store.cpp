@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The settings tree stored as one .reg text file: parsing, lookups and saving
 #include "shell/registry_store.h"
 
 #include "core/regular_file.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A tree of keys with typed values kept in one .reg text file, case-insensitive
 #pragma once
 
 #include <cstdint>

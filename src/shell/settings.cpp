@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Loading, importing and saving the settings through the registry store
 #include "shell/settings.h"
 
 #include "shell/app_paths.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every setting with its default and where it is stored in the registry tree
 #pragma once
 
 #include "core/tdatetime.h"

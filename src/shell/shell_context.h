@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The process-wide values of the running program, shared by its windows
 #pragma once
 
 #include "core/records.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One running copy per user: the lock file, the local server and the "_Restore" hand-off
 #include "shell/single_instance.h"
 
 #include <QDir>

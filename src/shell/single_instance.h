@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One running copy per user: a later start asks the first to show its window and ends
 #pragma once
 
 #include <QLockFile>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SIGTERM, SIGINT and SIGHUP turned into a close on the event loop through a self-pipe
 #pragma once
 
 #include <QObject>

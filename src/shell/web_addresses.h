@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The product's web addresses: home page and support page
 #pragma once
 
 namespace tintora {

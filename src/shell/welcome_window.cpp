@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The first-run welcome window: banner, introduction, how to begin, and OK
 #include "shell/welcome_window.h"
 
 #include "shell/about_box.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The first-run welcome window
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Where the main window goes at creation, and recording its state and bounds on close
 #include "shell/window_placement.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's placement at creation and the state and bounds stored on close and exit
 #pragma once
 
 #include "shell/settings.h"

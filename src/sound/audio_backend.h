@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The small audio and timer interfaces the bell player drives
 #pragma once
 
 #include "sound/engine/sound_stream.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The bell player: one bell at a time on the media, looping waveform or dedicated path
 #include "sound/bell_player.h"
 
 #include "core/overdue_bells.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The bell player: rings one bell at a time on one of three sound paths
 #pragma once
 
 #include "core/bell_ringer.h"

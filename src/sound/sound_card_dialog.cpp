@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The "Set Sound Card" dialog: dedicated card on or off and which card
 #include "sound/sound_card_dialog.h"
 
 #include "ui/dialog_placement.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The "Set Sound Card" dialog: dedicated card on or off and which card
 #pragma once
 
 #include "sound/sound_devices.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The numbered output device list, default output first, with unique display names
 #include "sound/sound_devices.h"
 
 #include "sound/audio_backend.h"

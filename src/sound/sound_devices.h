@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The output device list as the "Set Sound Card" dialog and tintora-cli show it
 #pragma once
 
 #include "sound/output_device.h"

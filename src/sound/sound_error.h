@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The exception an audio output failure throws, carrying the message the player logs
 #pragma once
 
 #include <stdexcept>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The sound settings the player and the "Set Sound Card" dialog read
 #pragma once
 
 #include <cstdint>

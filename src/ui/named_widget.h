@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Gives a control its object name and accessible name in one call
 #pragma once
 
 #include <QString>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Helpers for the tintora-cli tests: running the built program and reading tests/cli/data
 #pragma once
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tintora-cli read: messages on stderr, the tables on stdout as the program writes its file.
 #include "cli_process.h"
 

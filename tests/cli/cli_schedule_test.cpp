@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tintora-cli schedule: the schedule as the grid shows it, one entry per line.
 #include "cli_process.h"
 #include "support/temp_folder.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of tintora-cli sntp against the fake server: its output, exit statuses and reasons
 #include "fake_ntp_server.h"
 
 #include <QProcess>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A small SNTP server on loopback that answers as told, good replies or bad
 #include "fake_ntp_server.h"
 
 #include "clock/ntp_packet.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A small SNTP server of the tests' own on loopback, with a chosen offset or a bad reply
 #pragma once
 
 #include <atomic>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of NTP timestamp arithmetic, offset and delay, and the time server text forms
 #include "clock/ntp_packet.h"
 #include "clock/server_address.h"
 

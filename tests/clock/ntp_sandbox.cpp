@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Starts and stops the chronyd fixture on a free loopback port and waits until it serves
 #include "ntp_sandbox.h"
 
 #include "clock/sntp_client.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A real NTP server (chronyd on loopback) for the tests, stopped when the object goes
 #pragma once
 
 #include <cstdint>

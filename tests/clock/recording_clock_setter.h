@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A clock setter that records each step and never touches the clock
 #pragma once
 
 #include "clock/clock_setter.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of the SNTP client: the measured offset, bad replies, silence and errors
 #include "clock/sntp_client.h"
 #include "fake_ntp_server.h"
 #include "ntp_sandbox.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of the "Atomic Clock" page's behaviour on fake controls, settings and clock
 #include "clock/time_servers.h"
 #include "clock/time_synchroniser.h"
 #include "core/formats.h"

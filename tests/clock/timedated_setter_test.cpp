@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of the timedated clock setter against a stand-in on a private D-Bus bus
 #include "clock/system_clock_setter.h"
 
 #include <QDBusConnection>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Damaged bell files: reading always ends, keeps the tables consistent and needs no more
 // memory than the file's size.
 #include "bell_file_test_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing and reading the bell file: the byte layout, the round trip and the reading rules.
 #include "bell_file_test_support.h"
 #include "core/formats.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Helpers for the bell file tests: byte files, the example file's lines, reading outcomes
 #pragma once
 
 #include "core/bell_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing the bell file: the old file survives every failure.
 #include "bell_file_test_support.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of exception matching: windows, kinds, bounds, broken counts and the global index
 #include "core/bell_time_filter.h"
 #include "schedule_test_support.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of the file helpers: whole-file reads and copies of damaged files under a free name
 #include "core/files.h"
 #include "support/temp_folder.h"
 

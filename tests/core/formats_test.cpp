@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of date, time and number formats against the user's locale settings
 #include "core/formats.h"
 
 #include <gtest/gtest.h>

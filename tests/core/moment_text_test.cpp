@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of a schedule moment's text as the schedule grid shows it
 #include "core/moment_text.h"
 #include "schedule_test_support.h"
 

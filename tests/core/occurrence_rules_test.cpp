@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of each bell kind's occurrences, as tables of bells and their expected moments
 #include "core/occurrence_rules.h"
 #include "schedule_test_support.h"
 

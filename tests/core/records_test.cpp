@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of the bell tables' edits: deleting bells and growing for a new one
 #include "core/records.h"
 
 #include <gtest/gtest.h>

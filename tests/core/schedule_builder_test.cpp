@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of BuildSchedule: ordering, ties, one-time bells, switching and deleting bells
 #include "core/occurrence_rules.h"
 #include "core/schedule_builder.h"
 #include "schedule_test_support.h"

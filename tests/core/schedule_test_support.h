@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Helpers for the scheduler tests: moments, readable ISO text and bells of each kind
 #pragma once
 
 #include "core/formats.h"

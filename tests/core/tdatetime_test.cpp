@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of TDateTime: day counts, invalid dates, moments before day zero, date and time parts
 #include "core/tdatetime.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of the bell wizard's date list: order, past days, removal and double picks
 #include "bell_wizard_fixtures.h"
 #include "editors/bell_date_list.h"
 #include "support/fake_clock.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of storing and loading bells through the wizard's pages, for every kind and end type
 #include "bell_wizard_fixtures.h"
 #include "core/bell_file.h"
 #include "editors/bell_record_builder.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of the bell wizard dialog as real widgets: adding, editing, duplicating, refusals, cancel
 #include "bell_wizard_fixtures.h"
 #include "core/bell_file.h"
 #include "editors/bell_wizard_dialog.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Fixtures for the bell wizard tests: a fixed today, one bell of every kind, bell tables
 #pragma once
 
 #include "core/records.h"

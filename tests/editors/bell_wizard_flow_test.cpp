@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of the bell wizard's page flow: each kind's route, number parsing and every refusal
 #include "bell_wizard_fixtures.h"
 #include "editors/bell_wizard_flow.h"
 #include "support/fake_clock.h"

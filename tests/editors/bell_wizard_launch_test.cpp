@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests that the editor launcher opens the real bell wizard and stores the bell in the book
 #include "bell_wizard_fixtures.h"
 #include "core/bell_file.h"
 #include "editors/bell_wizard_dialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a picture of each bell wizard page to DIR/wizard-page-N.png, for the documentation.
 // Usage: bell_wizard_screenshots DIR (run under a display, e.g. Xvfb, or offscreen).
 #include "bell_wizard_fixtures.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Fixtures for the exception tests: named exceptions and lists held from index 1
 #pragma once
 
 #include "core/records.h"

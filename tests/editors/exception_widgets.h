@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Helpers for the exception dialog tests: message recording, named children, modal handling
 #pragma once
 
 #include "core/messages.h"

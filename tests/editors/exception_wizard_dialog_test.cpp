@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of the exception wizard dialog: adding and editing each kind, names and refusals
 #include "core/formats.h"
 #include "editors/exception_wizard_dialog.h"
 #include "exception_widgets.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of the exception wizard's model: page checks, default names and stepping back
 #include "core/formats.h"
 #include "editors/exception_wizard_model.h"
 #include "exception_list_fixtures.h"

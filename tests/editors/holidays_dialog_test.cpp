@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of the Holidays/Exceptions dialog: adding, cancelling and putting the list into force
 #include "holidays_dialog_fixture.h"
 
 #include <QLabel>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of the Holidays/Exceptions list model: working copy, selection, delete and enabling
 #include "editors/holidays_list_model.h"
 #include "exception_list_fixtures.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves pictures of the Holidays/Exceptions dialog, of each exception wizard page and of a
 // calendar import's preview as PNG files for the documentation: holidays_screenshots OUTPUT_FOLDER
 // (run on the offscreen platform).

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of the program folder choice, file names and config folders from the environment
 #include "shell/app_paths.h"
 #include "shell_fixture.h"
 

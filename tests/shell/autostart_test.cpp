@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of the autostart entry: paths, Exec quoting, registration cases and failures
 #include "shell/autostart.h"
 #include "shell_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bell trigger's decisions on a fake clock with the real schedule builder.
 #include "core/bell_trigger.h"
 #include "core/schedule_builder.h"

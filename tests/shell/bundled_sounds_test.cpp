@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of finding the bundled sounds and copying them into a fresh program folder
 #include "shell/bundled_sounds.h"
 #include "support/temp_folder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hiding, restoring, Exit, signals and the end of the session.
 #include "main_window_fixture.h"
 #include "shell/registry_store.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Starts and stops the gui-sandbox fixture and runs commands on its display
 #include "gui_sandbox.h"
 
 #include <QProcess>

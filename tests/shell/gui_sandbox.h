@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A headless X display with window manager and tray host for the program's outside tests
 #pragma once
 
 #include <QProcessEnvironment>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of the log writer: file names, rotation by UTC day and size, pruning, lost entries
 #include "shell/log_writer.h"
 #include "shell_fixture.h"
 #include "support/fake_clock.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Fixture for the main window tests: a program in a temporary folder on a fake clock
 #pragma once
 
 #include "clock/clock_setter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: both grids, the commands and their enabling, the trigger's timers.
 #include "main_window_fixture.h"
 #include "shell/ringer_lock.h"

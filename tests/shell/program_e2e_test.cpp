@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built program as a separate process on a private display and sound server.
 #include "audio_sandbox.h"
 #include "core/bell_file.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of the registry store: typed values in .reg syntax, case, deletion, foreign files
 #include "shell/registry_store.h"
 #include "shell_fixture.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of the settings: defaults, saving, loading stops at bad values, legacy import, damage
 #include "shell/app_paths.h"
 #include "shell/settings.h"
 #include "shell_fixture.h"

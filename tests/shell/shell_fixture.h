@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Helpers for the shell tests: file reads and writes, a simulated full disk, private XDG folders
 #pragma once
 
 #include "support/temp_folder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the bell file, the hidden start, the first-run welcome and the fixed formats.
 #include "main_window_fixture.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of the main window's placement from stored values and its recording on close and exit
 #include "shell/settings.h"
 #include "shell/window_placement.h"
 #include "shell_fixture.h"

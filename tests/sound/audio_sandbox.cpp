@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Runs the audio-sandbox fixture: starts the private server, exports its variables, stops it
 #include "audio_sandbox.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A private sound server with null sinks for the sound tests, one per test process
 #pragma once
 
 #include <string>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of tintora-cli devices and play on the private sound server
 #include "player_fixture.h"
 #include "sink_recorder.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of the device list's display names and numbers, and of dialog placement
 #include "sound/sound_devices.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of the output device list read from the private sound server
 #include "player_fixture.h"
 #include "sound/sound_devices.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Test main for the tests that run with no sound server at all
 #include "audio_sandbox.h"
 #include "sound/engine_audio_backend.h"
 

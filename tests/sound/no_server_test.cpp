@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests with no sound server: every path ends the bell and logs it; no devices listed
 #include "player_fixture.h"
 #include "sound/sound_card_dialog.h"
 #include "sound/sound_devices.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of the player's dedicated-card path: chosen card, prepared sounds, stop, restarts
 #include "player_fixture.h"
 #include "sink_recorder.h"
 #include "sound/sound_devices.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of the player's faults: missing, unplayable and truncated files, absent devices
 #include "player_fixture.h"
 #include "sink_recorder.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Fixture for the player tests: a player on the Qt backend with recorded display and log
 #pragma once
 
 #include "player_recorders.h"

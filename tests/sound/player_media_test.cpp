@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of the player's media path: once, stop, cut-off by a new bell, repeated MP3, prepared
 #include "core/clock.h"
 #include "player_fixture.h"
 #include "sink_recorder.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of the player's looping waveform path: repetition time, stop and overlap with media
 #include "player_fixture.h"
 #include "sink_recorder.h"
 

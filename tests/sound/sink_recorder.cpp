@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Records a sink's monitor in 10 ms blocks and measures how long and how often it sounded
 #include "sink_recorder.h"
 
 #include <QTest>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Records what a sink played, in 10 ms blocks, to measure audible time and bursts
 #pragma once
 
 #include <QByteArray>

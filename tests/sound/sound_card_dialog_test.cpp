@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of the "Set Sound Card" dialog: texts, preselection, enabling and what OK stores
 #include "sound/engine_audio_backend.h"
 #include "sound/sound_card_dialog.h"
 #include "sound/sound_devices.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Makes test sound files with sox: tones, text files and truncated WAVs
 #include "sound_files.h"
 
 #include <QFile>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Sound files for the tests: sine tones of a given length and broken files
 #pragma once
 
 #include <QTemporaryDir>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Test main that gives each test executable its own private sound server
 #include "audio_sandbox.h"
 #include "sound/engine_audio_backend.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tests of an unplugged dedicated card: logged, and the output keeps its device number
 #include "audio_sandbox.h"
 #include "player_fixture.h"
 #include "sink_recorder.h"

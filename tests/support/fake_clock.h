@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A clock that stands still until the test moves it
 #pragma once
 
 #include "core/clock.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// GoogleTest main for the widget tests, with one application object for the whole run
 #include <QApplication>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Messages that record every text, with confirmations answered as the test chose
 #pragma once
 
 #include "core/messages.h"
