@@ -4,6 +4,7 @@
 #include "cli_arguments.h"
 #include "commands.h"
 #include "core/bell_file.h"
+#include "core/bell_store.h"
 #include "core/fixed_clock.h"
 #include "shell/app_paths.h"
 #include "stderr_messages.h"
@@ -127,8 +128,10 @@ int runImportHolidays(int argc, char** argv) {
     }
     const std::string problem =
         ApplyImport(plan, preparation.recordPath, [&](const ExList& exceptions) {
-            tables.gExList = exceptions;
-            return WriteBellFile(options.file, tables, messages) == 0;
+            // Changes other programs made since the file was read above are kept.
+            const ExList seen = tables.gExList;
+            BellStore store(tables, options.file, clock);
+            return store.replaceExceptions(seen, exceptions, messages);
         });
     if (!problem.empty()) {
         return failure(problem);

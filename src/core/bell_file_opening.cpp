@@ -3,6 +3,7 @@
 #include "bell_file_opening.h"
 
 #include "bell_file.h"
+#include "bell_file_lock.h"
 #include "files.h"
 
 #include <filesystem>
@@ -31,22 +32,29 @@ private:
 
 } // namespace
 
+int ReadBellFileKeepingDamaged(const std::string& path, BellTables& tables, Messages& messages,
+                               std::string& problem) {
+    CountingMessages counted(messages);
+    const int result = ReadBellFile(path, tables, counted);
+    if (result == 255 || (result == 0 && counted.warnings > 0)) {
+        const std::string copy = keepCopyOfDamagedFile(path);
+        problem =
+            "Bell file " + path + " was not read cleanly; " +
+            (copy.empty() ? "no copy of it could be kept" : "its original is kept as " + copy);
+    }
+    return result;
+}
+
 OpenedBellFile OpenBellFile(const std::string& path, BellTables& tables, Messages& messages) {
     OpenedBellFile opened;
+    const BellFileLock lock(path);
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
         opened.created = true;
         WriteBellFile(path, tables, messages);
         return opened;
     }
-    CountingMessages counted(messages);
-    const int result = ReadBellFile(path, tables, counted);
-    if (result == 255 || (result == 0 && counted.warnings > 0)) {
-        const std::string copy = keepCopyOfDamagedFile(path);
-        opened.problem =
-            "Bell file " + path + " was not read cleanly; " +
-            (copy.empty() ? "no copy of it could be kept" : "its original is kept as " + copy);
-    }
+    const int result = ReadBellFileKeepingDamaged(path, tables, messages, opened.problem);
     if (result != 0) {
         tables = BellTables{};
         return opened;

@@ -14,6 +14,12 @@ struct OpenedBellFile {
     std::string problem;  // for the log: the file was not read cleanly, and where its copy is
 };
 
+// Reads an existing bell file into empty tables (ReadBellFile's result). A file read with
+// warnings, or not at all although it is there, is first kept as a copy (path.bad, path.bad.2,
+// ...) since the next change rewrites it; `problem` then says so, for the log.
+int ReadBellFileKeepingDamaged(const std::string& path, BellTables& tables, Messages& messages,
+                               std::string& problem);
+
 // Fills empty tables from the bell file. A missing file is created with no bells; a file that
 // cannot be read leaves the tables empty and the file as it is; a file read with warnings, or not
 // at all, is first kept as a copy (path.bad, path.bad.2, ...) since the next change rewrites it;

@@ -27,6 +27,8 @@ struct SndRec {
     std::string wavfile;
     SndTypes wavtype = SndTypes::Once;
     std::int32_t reptimes = 0;
+
+    bool operator==(const SndRec&) const = default;
 };
 
 struct TimeRec {
@@ -54,6 +56,8 @@ struct TimeRec {
     OneBasedList<std::int32_t> AlMWeekDays;
     std::int32_t AlMWeekDWNum = 0;
     OneBasedList<std::int32_t> AlMWeekDW;
+
+    bool operator==(const TimeRec&) const = default;
 };
 
 struct ExRec {
@@ -66,11 +70,15 @@ struct ExRec {
     OneBasedList<TDateTime> ExDays;
     std::int32_t ExWeekdayNum = 0;
     OneBasedList<std::int32_t> ExWeekDays;
+
+    bool operator==(const ExRec&) const = default;
 };
 
 struct ExList {
     OneBasedList<ExRec> ExEntry;
     std::int32_t ExCnt = 0;
+
+    bool operator==(const ExList&) const = default;
 };
 
 struct AlRec {
@@ -78,6 +86,8 @@ struct AlRec {
     bool enabled = false;
     TimeRec tm;
     SndRec mu;
+
+    bool operator==(const AlRec&) const = default;
 };
 
 struct AlarmSchedT {

@@ -89,7 +89,8 @@ BellWizardDialog::BellWizardDialog(BellWizardContext context, QWidget* mainWindo
     , context_(std::move(context))
     , ownMessages_(context_.wizardMessages ? context_.wizardMessages(this) : nullptr)
     , messages_(ownMessages_ ? *ownMessages_ : context_.messages)
-    , flow_(context_.bells.tables(), context_.edit, context_.bells.clock(), messages_)
+    , seen_(context_.bells.tables())
+    , flow_(seen_, context_.edit, context_.bells.clock(), messages_)
     , dates_(context_.bells.clock(), messages_)
     , ui_(buildBellWizardUi(*this)) {
     setObjectName(QStringLiteral("frmAddBell"));
@@ -125,7 +126,7 @@ BellWizardDialog::BellWizardDialog(BellWizardContext context, QWidget* mainWindo
     } else {
         setWindowTitle(edit.DupAlarm ? QStringLiteral("Duplicate Alarm")
                                      : QStringLiteral("Edit Alarm"));
-        pages_ = LoadBellForWizard(context_.bells.tables(), edit, today);
+        pages_ = LoadBellForWizard(seen_, edit, today);
     }
     showPages(pages_);
     ui_.PlannerCalendar2->setSelectedDate(toQDate(today + 2));
@@ -337,8 +338,15 @@ bool BellWizardDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void BellWizardDialog::finish() {
     BellEdit& edit = context_.edit;
-    const AlRec bell = StoredBell(context_.bells.tables(), edit, pages_, flow_);
-    context_.bells.store(edit.CurAlarm, bell, messages_);
+    const bool newBell = edit.NewAlarm || edit.DupAlarm;
+    const AlRec bell = StoredBell(seen_, edit, pages_, flow_);
+    if (newBell) {
+        context_.bells.add(bell, messages_);
+    } else {
+        context_.bells.replace(edit.CurAlarm,
+                               seen_.Alarms.at(static_cast<std::size_t>(edit.CurAlarm)), bell,
+                               messages_);
+    }
     accept();
 }
 

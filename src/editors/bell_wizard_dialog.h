@@ -7,7 +7,7 @@
 #include "bell_wizard_flow.h"
 #include "bell_wizard_pages.h"
 #include "bell_wizard_ui.h"
-#include "core/bell_book.h"
+#include "core/bell_store.h"
 #include "core/messages.h"
 #include "core/records.h"
 
@@ -27,7 +27,7 @@ QString fileDialogFilter(const QString& filter);
 
 // What the bell wizard needs from the program around it.
 struct BellWizardContext {
-    BellBook& bells;    // the wizard stores its bell here; the book's clock is the wizard's
+    BellStore& bells;    // the wizard stores its bell here; the store's clock is the wizard's
     BellEdit edit;      // what to do
     Messages& messages; // refusals and write failures, unless wizardMessages is set
     // Makes message boxes placed at the wizard itself, for its refusals and write failures.
@@ -39,7 +39,7 @@ struct BellWizardContext {
 };
 
 // The bell wizard: adds, edits or duplicates one bell. Nothing is stored unless Finish passes;
-// then the bell goes to the bell book, which writes the file and tells the windows.
+// then the bell goes to the bell store, which writes the file and tells the windows.
 class BellWizardDialog final : public QDialog {
     Q_OBJECT
 public:
@@ -68,6 +68,8 @@ private:
     BellWizardContext context_;
     std::unique_ptr<Messages> ownMessages_;
     Messages& messages_;
+    // The bells as they were when the wizard opened: what it shows, checks and edits.
+    const BellTables seen_;
     BellWizardFlow flow_;
     BellDateList dates_;
     BellWizardPages pages_;

@@ -34,7 +34,7 @@ QString openCalendarFile(QWidget* parent, const QString& filter) {
 
 } // namespace
 
-HolidaysDialog::HolidaysDialog(BellBook& bells, const WindowMessages& messagesFor,
+HolidaysDialog::HolidaysDialog(BellStore& bells, const WindowMessages& messagesFor,
                                QWidget* mainWindow, CalendarFileChooser chooseCalendar)
     : QDialog(mainWindow)
     , bells_(bells)
@@ -153,10 +153,10 @@ void HolidaysDialog::importCalendar() {
     const std::string problem =
         ApplyImport(plan, preparation.recordPath, [&](const ExList& exceptions) {
             bookAsked = true;
-            return bells_.replaceExceptions(exceptions, *messages);
+            return bells_.replaceExceptions(model_.base(), exceptions, *messages);
         });
     if (!problem.empty()) {
-        // When the bell book was asked, it has said itself why the bell file was not written.
+        // When the bell store was asked, it has said itself why the bell file was not written.
         if (!bookAsked) {
             messages->warning(problem + "\nNothing was changed.");
         }
@@ -193,7 +193,7 @@ void HolidaysDialog::showButtons() {
     deleteButton_->setEnabled(model_.deleteEnabled());
 }
 
-void ShowHolidaysDialog(BellBook& bells, const WindowMessages& messagesFor, QWidget* mainWindow,
+void ShowHolidaysDialog(BellStore& bells, const WindowMessages& messagesFor, QWidget* mainWindow,
                         CalendarFileChooser chooseCalendar) {
     HolidaysDialog dialog(bells, messagesFor, mainWindow, std::move(chooseCalendar));
     dialog.exec();

@@ -2,7 +2,7 @@
 // The Holidays/Exceptions dialog and the main window's command that opens it
 #pragma once
 
-#include "core/bell_book.h"
+#include "core/bell_store.h"
 #include "core/messages.h"
 #include "exception_wizard_dialog.h"
 #include "holidays_list_model.h"
@@ -26,7 +26,7 @@ using CalendarFileChooser = std::function<QString(QWidget* parent, const QString
 class HolidaysDialog : public QDialog {
     Q_OBJECT
 public:
-    HolidaysDialog(BellBook& bells, const WindowMessages& messagesFor, QWidget* mainWindow,
+    HolidaysDialog(BellStore& bells, const WindowMessages& messagesFor, QWidget* mainWindow,
                    CalendarFileChooser chooseCalendar = {});
 
 private:
@@ -39,7 +39,7 @@ private:
     void showList();
     void showButtons();
 
-    BellBook& bells_;
+    BellStore& bells_;
     WindowMessages messagesFor_;
     CalendarFileChooser chooseCalendar_;
     HolidaysListModel model_;
@@ -51,7 +51,7 @@ private:
 
 // The main window's "&Holidays/Exceptions..." command: opens the dialog modally over
 // `mainWindow` and returns when it is closed.
-void ShowHolidaysDialog(BellBook& bells, const WindowMessages& messagesFor, QWidget* mainWindow,
+void ShowHolidaysDialog(BellStore& bells, const WindowMessages& messagesFor, QWidget* mainWindow,
                         CalendarFileChooser chooseCalendar = {});
 
 } // namespace tintora

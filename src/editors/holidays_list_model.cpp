@@ -8,7 +8,8 @@
 
 namespace tintora {
 
-HolidaysListModel::HolidaysListModel(const ExList& gExList) {
+HolidaysListModel::HolidaysListModel(const ExList& gExList)
+    : base_(gExList) {
     const ExList& source = gExList;
     ExList& work = gExWork_;
     work.ExCnt = source.ExCnt;
@@ -78,8 +79,8 @@ void HolidaysListModel::selectFirstOrDisable() {
     }
 }
 
-void HolidaysListModel::commit(BellBook& bells, Messages& messages) const {
-    bells.replaceExceptions(gExWork_, messages);
+void HolidaysListModel::commit(BellStore& bells, Messages& messages) const {
+    bells.replaceExceptions(base_, gExWork_, messages);
 }
 
 } // namespace tintora

@@ -2,7 +2,7 @@
 // The Holidays/Exceptions dialog without widgets: a working copy put into force by commit()
 #pragma once
 
-#include "core/bell_book.h"
+#include "core/bell_store.h"
 #include "core/messages.h"
 #include "core/records.h"
 
@@ -41,14 +41,18 @@ public:
     void wizardFinished();
     // "Delete Exception": the selected entry leaves gExWork, later ones move up.
     void deleteSelected();
-    // OK: gExWork replaces gExList in the bell book, which writes the file and tells the windows.
-    void commit(BellBook& bells, Messages& messages) const;
+    // OK: gExWork replaces gExList in the bell store (beside what other programs changed in the
+    // list meanwhile), which writes the file and tells the windows.
+    void commit(BellStore& bells, Messages& messages) const;
 
     ExList& work() { return gExWork_; }
+    // gExList as it was when the dialog opened: what the working copy is an edit of.
+    const ExList& base() const { return base_; }
 
 private:
     void selectFirstOrDisable();
 
+    ExList base_;
     ExList gExWork_;
     int selectedRow_ = -1;
     bool editEnabled_ = false;

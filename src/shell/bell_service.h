@@ -3,7 +3,7 @@
 #pragma once
 
 #include "clock/clock_setter.h"
-#include "core/bell_book.h"
+#include "core/bell_store.h"
 #include "core/bell_trigger.h"
 #include "core/clock.h"
 #include "core/formats.h"
@@ -67,7 +67,7 @@ private:
     ScheduleClock scheduleClock_;
     Settings settings_;
     BellTables tables_;
-    BellBook book_{tables_, bellFile_, scheduleClock_}; // rebuilds only: the window edits
+    BellStore book_{tables_, bellFile_, scheduleClock_}; // rebuilds only: the window edits
     LogWriter log_;
     std::unique_ptr<sound::BellPlayer> player_;
     RingerDuty duty_;

@@ -2,7 +2,7 @@
 // The editor dialogs the main window opens, and what they get from it
 #pragma once
 
-#include "core/bell_book.h"
+#include "core/bell_store.h"
 #include "core/messages.h"
 #include "editors/bell_edit.h"
 
@@ -12,11 +12,11 @@ class QWidget;
 
 namespace tintora {
 
-// What an editor dialog gets from the main window: the bell book its changes go to (the window
+// What an editor dialog gets from the main window: the bell store its changes go to (the window
 // listens to it) and the main window's messages.
 struct EditorHost {
     QWidget* mainWindow = nullptr;
-    BellBook& bells;
+    BellStore& bells;
     Messages& messages;
 };
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "clock/clock_setter.h"
-#include "core/bell_book.h"
+#include "core/bell_store.h"
 #include "core/bell_trigger.h"
 #include "core/clock.h"
 #include "core/messages.h"
@@ -147,7 +147,7 @@ private:
     ShellContext& ctx_;
     const Clock& clock_;
     ScheduleClock scheduleClock_;
-    BellBook bells_; // every change of bells and exceptions
+    BellStore bells_; // every change of bells and exceptions
     DesktopOpener& opener_;
     EditorLauncher& editors_;
     clock::ClockSetter& clockSetter_;

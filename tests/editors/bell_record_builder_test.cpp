@@ -25,7 +25,7 @@ void finish(BellTables& tables, BellEdit& edit, const BellWizardPages& pages) {
     for (int guard = 0; guard < 10; ++guard) {
         auto step = flow.next(pages);
         if (step == BellWizardFlow::Step::Finish) {
-            // Stored as the bell book stores it.
+            // Stored as the bell store stores it.
             const AlRec bell = StoredBell(tables, edit, pages, flow);
             if (edit.CurAlarm == tables.AlarmCount + 1) {
                 tables.growForNewBell();

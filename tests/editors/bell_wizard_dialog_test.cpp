@@ -139,10 +139,10 @@ struct WizardRig {
     QTemporaryDir dir;
     BellTables tables;
     test::FakeClock clock{wizardNow()};
-    BellBook book{tables, bellFile().toStdString(), clock};
+    BellStore book{tables, bellFile().toStdString(), clock};
     BellEdit edit;
     test::RecordingMessages messages;
-    int notices = 0; // the bell book told its listeners of a change
+    int notices = 0; // the bell store told its listeners of a change
     std::vector<std::pair<QString, QString>> picks;
     QString pickAnswer;
     std::unique_ptr<BellWizardDialog> wizard;

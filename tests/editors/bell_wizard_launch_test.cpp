@@ -21,7 +21,7 @@ namespace tintora {
 namespace {
 
 // The program's editor launcher opens the real bell wizard over the main window, which stores
-// the bell in the host's bell book, which writes the bell file and tells the window once.
+// the bell in the host's bell store, which writes the bell file and tells the window once.
 TEST(ProgramEditors, OpenTheBellWizardForTheMainWindowsCommands) {
     QTemporaryDir dir;
     ::setenv("TINTORA_APPDIR", (dir.path() + QLatin1Char('/')).toUtf8().constData(), 1);
@@ -29,7 +29,7 @@ TEST(ProgramEditors, OpenTheBellWizardForTheMainWindowsCommands) {
 
     BellTables tables = test::tablesWithBells({test::sampleBell(AlTypes::Daily)});
     test::FakeClock clock{test::wizardNow()};
-    BellBook book{tables, dir.filePath(QStringLiteral("tnfile.ini")).toStdString(), clock};
+    BellStore book{tables, dir.filePath(QStringLiteral("tnfile.ini")).toStdString(), clock};
     test::RecordingMessages messages;
     QWidget mainWindow;
     mainWindow.setObjectName(QStringLiteral("frmMain"));

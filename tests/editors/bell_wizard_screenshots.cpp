@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     BellTables tables = test::tablesWithBells({test::sampleBell(AlTypes::Daily)});
     test::FakeClock clock{test::wizardNow()};
-    BellBook book{tables, dir.filePath(QStringLiteral("tnfile.ini")).toStdString(), clock};
+    BellStore book{tables, dir.filePath(QStringLiteral("tnfile.ini")).toStdString(), clock};
     test::RecordingMessages messages;
     BellWizardDialog wizard(BellWizardContext{.bells = book,
                                               .edit = {.CurAlarm = 2, .NewAlarm = true},

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A bell book with two daily bells over a temporary bell file, for the Holidays/Exceptions dialog.
+// A bell store with two daily bells over a temporary bell file, for the Holidays/Exceptions dialog.
 #pragma once
 
 #include "core/bell_file.h"
@@ -113,7 +113,7 @@ protected:
     QTemporaryDir dir;
     BellTables tables;
     FakeClock clock{Morning};
-    BellBook book{tables, dir.filePath(QStringLiteral("tnfile.ini")).toStdString(), clock};
+    BellStore book{tables, dir.filePath(QStringLiteral("tnfile.ini")).toStdString(), clock};
     RecordingMessages messages;
     std::vector<std::string> owners;
     std::vector<std::string> calls;

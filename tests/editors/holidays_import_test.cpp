@@ -332,7 +332,7 @@ TEST_F(HolidaysImport, ABadCalendarIsReportedAndChangesNothing) {
     EXPECT_TRUE(calls.empty());
 }
 
-// The bell file cannot be written: the bell book's message, once, and the list stays the user's.
+// The bell file cannot be written: the bell store's message, once, and the list stays the user's.
 TEST_F(HolidaysImport, ABellFileThatCannotBeWrittenLosesNothing) {
     auto dialog = openWithChooser();
     dialog->show();

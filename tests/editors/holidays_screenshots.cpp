@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
     tables.gExList.ExCnt = 3;
     bool ok = true;
     {
-        BellBook book{tables, (folder + QStringLiteral("/tnfile.ini")).toStdString(), clock};
+        BellStore book{tables, (folder + QStringLiteral("/tnfile.ini")).toStdString(), clock};
         HolidaysDialog dialog(book, messagesFor, nullptr);
         ok = save(&dialog, folder, "holidays-dialog.png") && ok;
     }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every bell change writes the bell file once, rebuilds the schedule once and tells listeners once.
-#include "core/bell_book.h"
 #include "core/bell_file.h"
+#include "core/bell_store.h"
 #include "schedule_test_support.h"
 #include "support/recording_messages.h"
 #include "support/temp_folder.h"
@@ -25,8 +25,8 @@ std::string fileText(const std::string& path) {
 }
 
 // Two daily bells at 08:00 and 09:00 from 1 March 2025; the clock stands at 07:00 that day.
-struct BellBookChanges : ::testing::Test {
-    BellBookChanges() {
+struct BellStoreChanges : ::testing::Test {
+    BellStoreChanges() {
         tables.Alarms = {AlRec{}, daily(1, at(2025, 3, 1), at(2025, 3, 1, 8)),
                          daily(1, at(2025, 3, 1), at(2025, 3, 1, 9))};
         tables.Alarms[1].alname = "first";
@@ -43,17 +43,17 @@ struct BellBookChanges : ::testing::Test {
     test::TempFolder folder;
     test::FakeClock clock{at(2025, 3, 1, 7)};
     BellTables tables;
-    BellBook book{tables, folder / "tnfile.ini", clock};
+    BellStore book{tables, folder / "tnfile.ini", clock};
     test::RecordingMessages messages;
     int notified = 0;
     std::string fileAtNotice;
     std::int32_t schedAtNotice = -1;
 };
 
-TEST_F(BellBookChanges, EveryChangeWritesRebuildsAndNotifiesOnce) {
+TEST_F(BellStoreChanges, EveryChangeWritesRebuildsAndNotifiesOnce) {
     struct Case {
         const char* name;
-        std::function<bool(BellBook&)> change;
+        std::function<bool(BellStore&)> change;
         std::int32_t bells;
         std::int32_t firstScheduledBell;
     };
@@ -66,12 +66,14 @@ TEST_F(BellBookChanges, EveryChangeWritesRebuildsAndNotifiesOnce) {
     lateMorning.ExEntry[1].ExTStart = at(2025, 3, 1, 7, 59) - at(2025, 3, 1);
     lateMorning.ExEntry[1].ExTEnd = at(2025, 3, 1, 8, 1) - at(2025, 3, 1);
     const Case cases[] = {
-        {"switch off", [&](BellBook& b) { return b.setEnabled(1, false, messages); }, 2, 2},
-        {"remove", [&](BellBook& b) { return b.remove(1, messages); }, 1, 1},
-        {"add", [&](BellBook& b) { return b.store(3, third, messages); }, 3, 3},
-        {"replace", [&](BellBook& b) { return b.store(2, third, messages); }, 2, 2},
-        {"exceptions", [&](BellBook& b) { return b.replaceExceptions(lateMorning, messages); }, 2,
-         2},
+        {"switch off", [&](BellStore& b) { return b.setEnabled(1, false, messages); }, 2, 2},
+        {"remove", [&](BellStore& b) { return b.remove(1, messages); }, 1, 1},
+        {"add", [&](BellStore& b) { return b.add(third, messages); }, 3, 3},
+        {"replace", [&](BellStore& b) { return b.replace(2, tables.Alarms[2], third, messages); },
+         2, 2},
+        {"exceptions",
+         [&](BellStore& b) { return b.replaceExceptions(tables.gExList, lateMorning, messages); },
+         2, 2},
     };
     const BellTables original = tables;
     for (const Case& c : cases) {
@@ -91,18 +93,18 @@ TEST_F(BellBookChanges, EveryChangeWritesRebuildsAndNotifiesOnce) {
     }
 }
 
-TEST_F(BellBookChanges, AnUnwritableFileChangesNothingAndIsReported) {
+TEST_F(BellStoreChanges, AnUnwritableFileChangesNothingAndIsReported) {
     BuildSchedule(tables, clock);
     const std::string before = BellFileText(tables);
     const auto firstEntry = tables.AlarmSched[1].alnumber;
-    BellBook blocked{tables, folder.file("missing-folder/tnfile.ini"), clock};
+    BellStore blocked{tables, folder.file("missing-folder/tnfile.ini"), clock};
     int blockedNotices = 0;
     blocked.addListener([&] { ++blockedNotices; });
 
     EXPECT_FALSE(blocked.setEnabled(1, false, messages));
     EXPECT_FALSE(blocked.remove(2, messages));
-    EXPECT_FALSE(blocked.store(3, daily(1, at(2025, 3, 1), at(2025, 3, 1, 7, 30)), messages));
-    EXPECT_FALSE(blocked.replaceExceptions(ExList{}, messages));
+    EXPECT_FALSE(blocked.add(daily(1, at(2025, 3, 1), at(2025, 3, 1, 7, 30)), messages));
+    EXPECT_FALSE(blocked.replaceExceptions(tables.gExList, ExList{}, messages));
 
     EXPECT_EQ(BellFileText(tables), before);
     EXPECT_EQ(tables.AlarmSched[1].alnumber, firstEntry);
@@ -114,11 +116,11 @@ TEST_F(BellBookChanges, AnUnwritableFileChangesNothingAndIsReported) {
     EXPECT_FALSE(std::filesystem::exists(folder / "missing-folder"));
 }
 
-TEST_F(BellBookChanges, ABellNumberOutOfRangeDoesNothing) {
+TEST_F(BellStoreChanges, ABellNumberOutOfRangeDoesNothing) {
     EXPECT_FALSE(book.setEnabled(0, false, messages));
     EXPECT_FALSE(book.setEnabled(3, false, messages));
     EXPECT_FALSE(book.remove(3, messages));
-    EXPECT_FALSE(book.store(4, AlRec{}, messages));
+    EXPECT_FALSE(book.replace(0, AlRec{}, AlRec{}, messages));
     EXPECT_EQ(notified, 0);
     EXPECT_FALSE(std::filesystem::exists(folder / "tnfile.ini"));
 }

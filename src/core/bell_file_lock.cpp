@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The bell file's writer lock: an open-file-description lock on a file beside it.
+#include "bell_file_lock.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+
+namespace tintora {
+
+std::string bellFileLockPath(const std::string& bellFilePath) {
+    return bellFilePath + ".lock";
+}
+
+BellFileLock::BellFileLock(const std::string& bellFilePath, std::chrono::milliseconds wait) {
+    const std::string path = bellFileLockPath(bellFilePath);
+    // No link is followed: a planted link must not make us create or lock another file.
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd_ < 0) {
+        problem_ = path + ": " + std::strerror(errno);
+        return;
+    }
+    struct flock request {};
+    request.l_type = F_WRLCK;
+    request.l_whence = SEEK_SET;
+    const auto giveUp = std::chrono::steady_clock::now() + wait;
+    // Polled rather than waited for in the kernel, so the wait has an end.
+    while (::fcntl(fd_, F_OFD_SETLK, &request) != 0) {
+        if ((errno != EAGAIN && errno != EACCES && errno != EINTR) ||
+            std::chrono::steady_clock::now() >= giveUp) {
+            busy_ = errno == EAGAIN || errno == EACCES || errno == EINTR;
+            if (!busy_) {
+                problem_ = path + ": " + std::strerror(errno);
+            }
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+BellFileLock::~BellFileLock() {
+    if (fd_ >= 0) {
+        ::close(fd_); // closing the last descriptor of the description lets go of the lock
+    }
+}
+
+} // namespace tintora
