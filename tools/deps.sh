@@ -9,18 +9,19 @@ packages=(
     cmake ninja-build g++ clang clang-format pkg-config
     # libFuzzer and the sanitizers for the fuzz smoke run (only recommended by clang)
     libclang-rt-14-dev
-    qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev
+    qt6-base-dev qt6-svg-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     # iCalendar files: holidays imported, bells exported
     libical-dev
     # the sound engine: decoding (WAV, and MP3 through mpg123) and the sound server's own API
     libsndfile1-dev libpulse-dev
-    # sound at run time: Qt Multimedia's GStreamer backend on PulseAudio
-    gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
-    gstreamer1.0-pulseaudio gstreamer1.0-libav qt6-qpa-plugins
+    # the window on a display, or offscreen in the tests
+    qt6-qpa-plugins
     # test fixtures: private sound server, NTP server, display, sound files
     pulseaudio pulseaudio-utils sox libsox-fmt-mp3 chrony xvfb x11-utils openbox
     pipewire pipewire-pulse wireplumber dbus-daemon
+    # a process's own clock set forward in the clock-step tests (the machine's is never touched)
+    faketime
     dbus-x11 at-spi2-core xdotool imagemagick trayer lame python3
     # the user guide's HTML, built from docs/
     python3-markdown

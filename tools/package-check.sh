@@ -38,16 +38,24 @@ trap 'DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq tintora tintora-dbgsy
 # Every installed file matches its package's checksums.
 dpkg --verify tintora tintora-dbgsym
 
-for f in /usr/bin/tintora /usr/bin/tintora-cli /usr/share/applications/org.tintora.Tintora.desktop \
+for f in /usr/bin/tintora /usr/bin/tintora-service /usr/bin/tintora-cli /usr/share/applications/org.tintora.Tintora.desktop \
          /usr/share/metainfo/org.tintora.Tintora.metainfo.xml \
          /usr/share/icons/hicolor/scalable/apps/org.tintora.Tintora.svg \
          /usr/share/icons/hicolor/48x48/apps/org.tintora.Tintora.png \
          /usr/share/tintora/sounds/school-bell.wav /usr/share/tintora/sounds/chime.mp3 \
          /usr/share/man/man1/tintora.1.gz /usr/share/man/man1/tintora-cli.1.gz \
+         /usr/share/man/man1/tintora-service.1.gz \
          /usr/lib/systemd/user/tintora.service; do
     [ -e "$f" ] || { echo "missing after install: $f" >&2; exit 1; }
 done
 /usr/bin/tintora-cli --version
+# The service and the command line run with nobody's display: no windowing libraries.
+for program in /usr/bin/tintora-service /usr/bin/tintora-cli; do
+    if readelf -d "$program" | grep -E 'NEEDED.*libQt6(Widgets|Gui)'; then
+        echo "$program links a windowing library" >&2
+        exit 1
+    fi
+done
 run=$(mktemp -d)
 XDG_RUNTIME_DIR=$run systemd-analyze --user verify /usr/lib/systemd/user/tintora.service
 rm -rf "$run" # verify leaves its own runtime files there

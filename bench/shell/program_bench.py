@@ -102,7 +102,6 @@ def program_env(base, folder):
                XDG_CONFIG_DIRS=os.path.join(folder, "etc"),
                XDG_DATA_HOME=os.path.join(folder, "data"),
                XDG_RUNTIME_DIR=os.path.join(folder, "run"), QT_QPA_PLATFORM="offscreen")
-    env.pop("QT_MEDIA_BACKEND", None)
     os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
     os.makedirs(env["TINTORA_APPDIR"], exist_ok=True)
     return env

@@ -7,4 +7,4 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build=${TINTORA_BUILD_DIR:-$top/build}
 cmake --build "$build" --target sound_latency_bench
-QT_MEDIA_BACKEND=gstreamer "$build/bench/sound/sound_latency_bench" "$@"
+"$build/bench/sound/sound_latency_bench" "$@"

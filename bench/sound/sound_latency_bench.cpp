@@ -213,7 +213,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "The private sound server did not start: %s\n", problem.c_str());
         return 1;
     }
-    sound::pinGStreamerBackend();
     QCoreApplication app(argc, argv);
     Fixture fixture;
     fx = &fixture;

@@ -15,7 +15,6 @@ int runDevices(int argc, char** argv) {
         std::fputs("Usage: tintora-cli devices\n", stderr);
         return 2;
     }
-    sound::pinGStreamerBackend();
     QCoreApplication app(argc, argv);
     const auto devices = sound::listSoundDevices(*sound::createEngineAudioBackend());
     if (devices.empty()) {

@@ -75,7 +75,6 @@ int runPlay(int argc, char** argv) {
         std::fputs("Usage: tintora-cli play FILE [--repeat SECONDS] [--device NAME]\n", stderr);
         return 2;
     }
-    sound::pinGStreamerBackend();
     QCoreApplication app(argc, argv);
 
     StderrLog log;

@@ -5,10 +5,10 @@
 #include "core/clock.h"
 #include "core/moment_text.h"
 #include "core/schedule_builder.h"
+#include "runtime/ringer_lock.h"
 #include "shell/app_paths.h"
 #include "shell/log_review.h"
 #include "shell/log_writer.h"
-#include "shell/ringer_lock.h"
 #include "stderr_messages.h"
 
 #include <cstdio>

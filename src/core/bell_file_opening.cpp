@@ -57,6 +57,7 @@ OpenedBellFile OpenBellFile(const std::string& path, BellTables& tables, Message
     const int result = ReadBellFileKeepingDamaged(path, tables, messages, opened.problem);
     if (result != 0) {
         tables = BellTables{};
+        opened.read = false;
         return opened;
     }
     if (tables.FileVersion < 1.0) {

@@ -11,6 +11,7 @@ namespace tintora {
 
 struct OpenedBellFile {
     bool created = false; // there was no bell file; an empty one was written
+    bool read = true;     // false: the file is there but could not be read; the tables are empty
     std::string problem;  // for the log: the file was not read cleanly, and where its copy is
 };
 

@@ -71,6 +71,22 @@ std::string readCurrent(const std::string& path, const BellTables& mine, BellTab
     return {};
 }
 
+class NoMessages final : public Messages {
+public:
+    void warning(const std::string&) override {}
+    void information(const std::string&) override {}
+    bool confirm(const std::string&) override { return false; }
+};
+
+// The tables as they read back from the file just written: what the editors see next is compared
+// with the file later, so it must hold the file's values to the last digit.
+BellTables asWritten(const BellTables& tables) {
+    BellTables read;
+    NoMessages none;
+    ReadBellBytes(BellFileText(tables), read, none);
+    return read;
+}
+
 void removeOne(std::vector<ExRec>& list, const ExRec& entry) {
     const auto found = std::find(list.begin(), list.end(), entry);
     if (found != list.end()) {
@@ -226,7 +242,7 @@ bool BellStore::change(Messages& messages, const Change& apply) {
     if (!refusal.empty()) {
         messages.warning(refusal);
     }
-    tables_ = written ? std::move(changed) : std::move(current);
+    tables_ = written ? asWritten(changed) : std::move(current);
     BuildSchedule(tables_, clock_);
     tell();
     return written;

@@ -21,10 +21,11 @@ namespace tintora {
 
 AtomicClockPage::AtomicClockPage(Settings& settings, RegistryStore& registry, Messages& messages,
                                  LogSink& log, const Clock& clock, clock::ClockSetter& setter,
-                                 QLabel* statusPanel)
+                                 QLabel* statusPanel, std::function<bool()> ringsHere)
     : statusPanel_(statusPanel)
     , settings_(settings)
-    , registry_(registry) {
+    , registry_(registry)
+    , ringsHere_(std::move(ringsHere)) {
     buildControls();
     SynchTimer = new QTimer(this);
     SynchTimer->setObjectName(QStringLiteral("SynchTimer"));
@@ -33,7 +34,11 @@ AtomicClockPage::AtomicClockPage(Settings& settings, RegistryStore& registry, Me
         static_cast<clock::AtomicClockView&>(*this), static_cast<clock::SynchSettings&>(*this),
         messages, log, clock, setter);
 
-    connect(SynchTimer, &QTimer::timeout, this, [this] { synchroniser_->synchTick(); });
+    connect(SynchTimer, &QTimer::timeout, this, [this] {
+        if (ringsHere_()) {
+            synchroniser_->synchTick();
+        }
+    });
     connect(Button1, &QPushButton::clicked, this,
             [this] { synchroniser_->updateSystemTimeClicked(); });
     connect(chkSynch, &QCheckBox::clicked, this, [this] { synchroniser_->autoSynchClicked(); });

@@ -10,6 +10,7 @@
 #include "shell/settings.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -30,8 +31,11 @@ class AtomicClockPage final : public QWidget,
     Q_OBJECT
 public:
     // `statusPanel` is the status bar's message panel, where the exchanges report.
+    // The daily update runs at its time only when `ringsHere` says so: the process that rings the
+    // bells sets the clock, so a window beside the service never does it twice.
     AtomicClockPage(Settings& settings, RegistryStore& registry, Messages& messages, LogSink& log,
-                    const Clock& clock, clock::ClockSetter& setter, QLabel* statusPanel);
+                    const Clock& clock, clock::ClockSetter& setter, QLabel* statusPanel,
+                    std::function<bool()> ringsHere);
     ~AtomicClockPage() override;
 
     // Creation of the main window: the controls from the settings.
@@ -77,6 +81,7 @@ private:
     QLabel* statusPanel_ = nullptr;
     Settings& settings_;
     RegistryStore& registry_;
+    std::function<bool()> ringsHere_;
     std::unique_ptr<clock::TimeSynchroniser> synchroniser_;
 };
 

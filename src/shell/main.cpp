@@ -2,31 +2,48 @@
 // Tintora: start-up, single instance, the main window, the message loop.
 #include "clock/system_clock_setter.h"
 #include "core/clock.h"
+#include "runtime/termination_signals.h"
 #include "shell/app_paths.h"
 #include "shell/autostart.h"
-#include "shell/bell_service.h"
 #include "shell/desktop_opener.h"
 #include "shell/editor_launcher.h"
 #include "shell/program.h"
 #include "shell/single_instance.h"
-#include "shell/termination_signals.h"
 #include "sound/system_sound.h"
 
 #include <QApplication>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
+#include <unistd.h>
+
+namespace {
+
+// "tintora --service" of units written before the service became a program of its own: the
+// service program beside this one takes the process over.
+int handOverToService(char** argv) {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::string service = (self.parent_path() / "tintora-service").string();
+    argv[0] = const_cast<char*>(service.c_str());
+    ::execv(service.c_str(), argv);
+    std::fprintf(stderr, "tintora --service: cannot start %s: %s\n", service.c_str(),
+                 std::strerror(errno));
+    return 1;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     using namespace tintora;
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--service") {
-            return runService(argc, argv);
+            return handOverToService(argv);
         }
     }
-    // The FFmpeg backend of this Qt crashes without a sound server; pinned before the
-    // application object reads it.
-    sound::pinGStreamerBackend();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tintora"));
     app.setQuitOnLastWindowClosed(false); // closing the window only hides it

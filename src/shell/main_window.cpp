@@ -40,8 +40,6 @@ enum Page { PageBellList = 0 };
 MainWindow::MainWindow(ShellContext& context, const MainWindowServices& services, LogWriter& log)
     : ctx_(context)
     , clock_(services.clock)
-    , scheduleClock_(services.clock)
-    , bells_(context.tables, context.settings.BellFilePath, scheduleClock_)
     , opener_(services.opener)
     , editors_(services.editors)
     , clockSetter_(services.clockSetter)
@@ -51,12 +49,10 @@ MainWindow::MainWindow(ShellContext& context, const MainWindowServices& services
     , notices_(services.messages ? *services.messages : *ownMessages_)
     , messages_(notices_)
     , log_(log)
-    , player_(services.createPlayer(log_))
-    , ringerDuty_(context.settings.BellFilePath, RingerRole::Window,
-                  QCoreApplication::applicationPid(), context.tables, services.clock,
-                  scheduleClock_)
-    , ringer_(*player_, ringerDuty_)
-    , trigger_(context.tables, services.clock, scheduleClock_, ringer_, log_, context.MonthFirst) {
+    , runtime_(new BellRuntime(
+          context.tables, context.settings, log,
+          RuntimeParts{services.clock, services.createPlayer, services.clockSetter},
+          RuntimeOptions{.role = RingerRole::Window, .monthFirst = context.MonthFirst}, this)) {
     initShellResources();
     setObjectName(QStringLiteral("frmMain"));
     setWindowRole(objectName()); // lets desktop tools find the window by its name
@@ -72,19 +68,18 @@ MainWindow::MainWindow(ShellContext& context, const MainWindowServices& services
     // The stored size wins over the layout's wish; the pages scroll or clip when it is small.
     setMinimumSize(320, 240);
     createTimers();
-    checks_ = new TriggerChecks(trigger_, ringerDuty_, *bellCheckTimer_, *preciseCheckTimer_, this);
-    connect(checks_, &TriggerChecks::tookOver, this, [this] {
-        log_.WriteLog("Bells ring from this window now");
+    connect(runtime_, &BellRuntime::tookOver, this, [this] {
         showRinger();
         refreshSchedule();
     });
+    connect(runtime_, &BellRuntime::bellsReloaded, this, &MainWindow::bellsReloaded);
 
-    connect(InspectorBar1, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { showPage(InspectorBar1->row(item)); });
+    connect(pageList_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { showPage(pageList_->row(item)); });
     bellList_->bellSwitched = [this](int bell, bool on) { switchBell(bell, on); };
     bellList_->editRequested = [this] { editBell(); };
-    bellList_->menuRequested = [this](const QPoint& at) { PopupMenu2->popup(at); };
-    stopBar_->stopPressed = [this] { player_->stop(); };
+    bellList_->menuRequested = [this](const QPoint& at) { bellMenu_->popup(at); };
+    stopBar_->stopPressed = [this] { runtime_->player().stop(); };
 
     startUp();
     notices_.finishStartup();
@@ -95,37 +90,31 @@ MainWindow::~MainWindow() {
     if (TrayIcon != nullptr) {
         TrayIcon->hide();
     }
+    // The player tells its listeners (this window) as it ends: while the window is whole.
+    delete runtime_;
 }
 
 void MainWindow::startUp() {
     if (hookApplication_) {
         hookApplication_(*this);
     }
-    player_->addListener(*this);
-    trigger_.addListener(*this);
+    runtime_->player().addListener(*this);
+    runtime_->trigger().addListener(*this);
     notices_.attachLog(log_);
-    trigger_.setMissedBellLimit(ctx_.settings.MissedBellLimit);
-    watchForSleepAndClockSteps();
 
     AutoStart1->setChecked(ctx_.settings.AutoStart &&
                            !autostartDisabledByDesktop(ctx_.autostart.userEntry));
     applyPlacement();
     clockPage_->restoreAtStartup();
 
-    player_->applySettings(soundSettings());
-
     refreshBellList();
-    new BellListTips(bellList_->grid(), ctx_.tables, scheduleClock_);
-    bells_.rebuildSchedule();
+    new BellListTips(bellList_->grid(), ctx_.tables, runtime_->scheduleClock());
+    runtime_->start();
     refreshSchedule();
-    bells_.addListener([this] { bellsChanged(); });
-    if (!ringerDuty_.start()) {
-        log_.WriteLog("Bells ring from " +
-                      currentRinger(ctx_.settings.BellFilePath).value_or("another program"));
-    }
+    runtime_->store().addListener([this] { bellsChanged(); });
     showRinger();
     createTray();
-    InspectorBar1->setCurrentRow(PageBellList);
+    pageList_->setCurrentRow(PageBellList);
     showPage(PageBellList);
     clockTick();
     clockTimer_->start();
@@ -166,19 +155,28 @@ void MainWindow::refreshSchedule() {
 }
 
 void MainWindow::switchBell(int bell, bool on) {
-    bells_.setEnabled(bell, on, messages_);
+    runtime_->store().setEnabled(bell, on, messages_);
 }
 
 void MainWindow::bellsChanged() {
     refreshBellList();
     refreshSchedule();
-    armPreciseCheck();
+}
+
+void MainWindow::bellsReloaded() {
+    // A dialog works on the bells it opened with (the store refuses what no longer applies); the
+    // lists follow once it has closed.
+    if (QApplication::activeModalWidget() != nullptr) {
+        QTimer::singleShot(250, this, &MainWindow::bellsReloaded);
+        return;
+    }
+    bellsChanged();
 }
 
 // ---- Commands --------------------------------------------------------------------------------
 
 void MainWindow::openBellWizard(const BellEdit& edit) {
-    EditorHost host{this, bells_, messages_};
+    EditorHost host{this, runtime_->store(), messages_};
     editors_.openBellWizard(host, edit);
 }
 
@@ -201,7 +199,7 @@ void MainWindow::duplicateBell() {
 }
 
 void MainWindow::showHolidays() {
-    EditorHost host{this, bells_, messages_};
+    EditorHost host{this, runtime_->store(), messages_};
     editors_.openHolidays(host);
 }
 
@@ -213,7 +211,7 @@ void MainWindow::deleteBell() {
     if (!messages_.confirm("Are you sure you want to delete this alarm?")) {
         return;
     }
-    bells_.remove(n, messages_); // the list keeps the row number, or the new last row
+    runtime_->store().remove(n, messages_); // the list keeps the row number, or the new last row
 }
 
 void MainWindow::testBell() {
@@ -222,7 +220,7 @@ void MainWindow::testBell() {
         return;
     }
     const AlRec& bell = ctx_.tables.Alarms[static_cast<std::size_t>(n)];
-    player_->testBell({n, bell.mu, bell.alname});
+    runtime_->player().testBell({n, bell.mu, bell.alname});
 }
 
 sound::SoundSettings MainWindow::soundSettings() const {
@@ -230,13 +228,13 @@ sound::SoundSettings MainWindow::soundSettings() const {
 }
 
 void MainWindow::chooseSoundCard() {
-    sound::chooseSoundCard(this, player_->soundDevices(), soundSettings(),
+    sound::chooseSoundCard(this, runtime_->player().soundDevices(), soundSettings(),
                            [this](const sound::SoundSettings& chosen) {
                                ctx_.settings.DedicatedSound = chosen.DedicatedSound;
                                ctx_.settings.SoundDeviceName = chosen.SoundDeviceName;
                                ctx_.settings.SoundDevice = chosen.SoundDevice;
                                SaveSettings(ctx_.settings, *ctx_.userRegistry);
-                               player_->applySettings(chosen);
+                               runtime_->applySettings();
                            });
 }
 
@@ -273,7 +271,7 @@ void MainWindow::showAbout() {
 }
 
 void MainWindow::showPage(int index) {
-    Notebook11->setCurrentIndex(index);
+    pageStack_->setCurrentIndex(index);
     if (index == PageBellList) {
         setEditorCommandsEnabled(ctx_.tables.AlarmCount > 0);
         return;

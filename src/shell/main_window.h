@@ -3,19 +3,15 @@
 #pragma once
 
 #include "clock/clock_setter.h"
-#include "core/bell_store.h"
 #include "core/bell_trigger.h"
 #include "core/clock.h"
 #include "core/messages.h"
+#include "runtime/bell_runtime.h"
 #include "shell/desktop_opener.h"
 #include "shell/editor_launcher.h"
-#include "shell/guarded_ringer.h"
 #include "shell/log_writer.h"
-#include "shell/ringer_duty.h"
 #include "shell/shell_context.h"
-#include "shell/sleep_watch.h"
 #include "shell/startup_notices.h"
-#include "shell/trigger_checks.h"
 #include "sound/bell_player.h"
 
 #include <QMainWindow>
@@ -42,7 +38,7 @@ class StopBar;
 struct MainWindowServices {
     const Clock& clock;
     // Makes the bell player that logs to the program's log.
-    std::function<std::unique_ptr<sound::BellPlayer>(LogSink& log)> createPlayer;
+    RuntimeParts::PlayerFactory createPlayer;
     DesktopOpener& opener;
     EditorLauncher& editors;
     clock::ClockSetter& clockSetter;
@@ -53,8 +49,9 @@ struct MainWindowServices {
     std::function<void(MainWindow&)> hookApplication = {};
 };
 
-// The program's one main window: the pages, their commands, the bell trigger's timers, the
-// notification-area icon, hiding and ending. Each page builds its own controls.
+// The program's one main window: the pages, their commands, the notification-area icon, hiding and
+// ending. Each page builds its own controls. The bells ring from the window's bell runtime, which
+// the window only listens to.
 class MainWindow final : public QMainWindow, private RingerListener, private TriggerListener {
     Q_OBJECT
 public:
@@ -102,9 +99,9 @@ public:
     void showWelcome();
     void checkBells();
 
-    int scalarm() const { return player_->currentBell(); }
-    sound::BellPlayer& player() { return *player_; }
-    const Clock& scheduleClock() const { return scheduleClock_; }
+    // The bell the player was handed last, 0 before the first.
+    int currentBell() const { return runtime_->player().currentBell(); }
+    BellRuntime& runtime() { return *runtime_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -128,10 +125,9 @@ private:
     void recordCloseAndSave();
     void hideToTray();
     void showRestored();
-    void armPreciseCheck();
     void showRinger();
-    // Runs a check at once after a resume from suspend or a step of the clock (logged).
-    void watchForSleepAndClockSteps();
+    // Another program changed the bell file: the lists show it now, or once no dialog is open.
+    void bellsReloaded();
     void showStartupMessages();
     void markTrayForStartupMessages();
 
@@ -146,8 +142,6 @@ private:
 
     ShellContext& ctx_;
     const Clock& clock_;
-    ScheduleClock scheduleClock_;
-    BellStore bells_; // every change of bells and exceptions
     DesktopOpener& opener_;
     EditorLauncher& editors_;
     clock::ClockSetter& clockSetter_;
@@ -157,25 +151,21 @@ private:
     StartupNotices notices_;
     Messages& messages_;
     LogWriter& log_;
-    std::unique_ptr<sound::BellPlayer> player_;
-    // Rings only while no background service does.
-    RingerDuty ringerDuty_;
-    GuardedRinger ringer_;
-    BellTrigger trigger_;
+    // Owned as a child, so that its timers are found by name; deleted before the window's parts.
+    BellRuntime* runtime_;
     // Shown on the screen at least once (the off-screen show of a hidden start does not count):
     // until then the stored placement is the window's, whatever the platform reports.
     bool shownOnScreen_ = false;
-    SleepWatch* sleepWatch_ = nullptr;
 
     // Navigation and pages.
-    QListWidget* InspectorBar1 = nullptr;
-    QStackedWidget* Notebook11 = nullptr;
+    QListWidget* pageList_ = nullptr;
+    QStackedWidget* pageStack_ = nullptr;
     BellListPage* bellList_ = nullptr;
     SchedulePage* schedule_ = nullptr;
     AtomicClockPage* clockPage_ = nullptr;
     StopBar* stopBar_ = nullptr;
-    QLabel* StatusPanel1 = nullptr;
-    QLabel* StatusPanel2 = nullptr;
+    QLabel* ringerPanel_ = nullptr;
+    QLabel* problemPanel_ = nullptr;
 
     // Commands: toolbar, row menu, menus, tray menu.
     QAction* btnAddBell = nullptr;
@@ -196,19 +186,15 @@ private:
     QAction* Contents1 = nullptr;
     QAction* About1 = nullptr;
     QAction* Details1 = nullptr;
-    QAction* Exit2 = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QMenu* PopupMenu2 = nullptr;
+    QAction* trayExit_ = nullptr;
+    QMenu* trayMenu_ = nullptr;
+    QMenu* bellMenu_ = nullptr;
     QSystemTrayIcon* TrayIcon = nullptr;
 
-    // Object names STFix, Timer1, Timer2, AlarmCheck.
+    // Object names STFix, Timer1, Timer2.
     QTimer* hiddenStartTimer_ = nullptr;
     QTimer* clockTimer_ = nullptr;
     QTimer* welcomeTimer_ = nullptr;
-    QTimer* bellCheckTimer_ = nullptr;
-    // Single shot at the exact moment of the first entry when it falls due before the next tick.
-    QTimer* preciseCheckTimer_ = nullptr;
-    TriggerChecks* checks_ = nullptr; // drives the trigger with the two check timers
 };
 
 } // namespace tintora

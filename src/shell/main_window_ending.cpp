@@ -38,10 +38,7 @@ void MainWindow::showEvent(QShowEvent* event) {
         ctx_.FirstRun = false;
         welcomeTimer_->start();
     }
-    if (!bellCheckTimer_->isActive()) {
-        bellCheckTimer_->start();
-        armPreciseCheck();
-    }
+    runtime_->startChecks();
     // After the trigger runs, and only when the window really reaches the screen.
     if (notices_.pending() && !testAttribute(Qt::WA_DontShowOnScreen)) {
         QTimer::singleShot(0, this, [this] { showStartupMessages(); });

@@ -74,7 +74,7 @@ void MainWindow::createActions() {
     Contents1 = makeAction(this, QStringLiteral("Contents1"), QStringLiteral("Contents..."));
     About1 = makeAction(this, QStringLiteral("About1"), QStringLiteral("About Tintora..."));
     Details1 = makeAction(this, QStringLiteral("Details1"), QStringLiteral("&View Tintora Window"));
-    Exit2 = makeAction(this, QStringLiteral("Exit2"), QStringLiteral("E&xit Tintora"));
+    trayExit_ = makeAction(this, QStringLiteral("Exit2"), QStringLiteral("E&xit Tintora"));
 
     for (QAction* action : {btnAddBell, btnEditBell, btnDeleteBell, btnTestBell}) {
         action->setToolTip(action->text());
@@ -89,7 +89,7 @@ void MainWindow::createActions() {
     connect(TestBell2, &QAction::triggered, this, [this] { testBell(); });
     connect(CloseWindow1, &QAction::triggered, this, [this] { close(); });
     connect(Exit1, &QAction::triggered, this, [this] { exitProgram(); });
-    connect(Exit2, &QAction::triggered, this, [this] { exitProgram(); });
+    connect(trayExit_, &QAction::triggered, this, [this] { exitProgram(); });
     connect(HolidaysExceptions1, &QAction::triggered, this, [this] { showHolidays(); });
     connect(SoundCardOptions1, &QAction::triggered, this, [this] { chooseSoundCard(); });
     connect(ViewLogFolder1, &QAction::triggered, this, [this] { openLogFolder(); });
@@ -121,13 +121,13 @@ void MainWindow::createMenus() {
     help->addSeparator();
     help->addAction(About1);
 
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    PopupMenu2->setAccessibleName(QStringLiteral("Bell menu"));
-    PopupMenu2->addAction(EditBell2);
-    PopupMenu2->addAction(TestBell2);
-    PopupMenu2->addAction(DeleteBell2);
-    PopupMenu2->addAction(DuplicateBell1);
+    bellMenu_ = new QMenu(this);
+    bellMenu_->setObjectName(QStringLiteral("PopupMenu2"));
+    bellMenu_->setAccessibleName(QStringLiteral("Bell menu"));
+    bellMenu_->addAction(EditBell2);
+    bellMenu_->addAction(TestBell2);
+    bellMenu_->addAction(DeleteBell2);
+    bellMenu_->addAction(DuplicateBell1);
 }
 
 void MainWindow::createToolBar() {
@@ -152,18 +152,18 @@ QWidget* MainWindow::createPages() {
     auto* row = new QHBoxLayout(centre);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    InspectorBar1 =
+    pageList_ =
         named(new QListWidget, QStringLiteral("InspectorBar1"), QStringLiteral("Functions"));
-    InspectorBar1->setFixedWidth(83);
-    InspectorBar1->setViewMode(QListView::IconMode);
-    InspectorBar1->setFlow(QListView::TopToBottom);
-    InspectorBar1->setMovement(QListView::Static);
-    InspectorBar1->setIconSize(QSize(40, 40));
-    InspectorBar1->setGridSize(QSize(80, 76));
-    InspectorBar1->setWrapping(false);
-    InspectorBar1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    InspectorBar1->setWordWrap(true);
-    InspectorBar1->setToolTip(QStringLiteral("Functions"));
+    pageList_->setFixedWidth(83);
+    pageList_->setViewMode(QListView::IconMode);
+    pageList_->setFlow(QListView::TopToBottom);
+    pageList_->setMovement(QListView::Static);
+    pageList_->setIconSize(QSize(40, 40));
+    pageList_->setGridSize(QSize(80, 76));
+    pageList_->setWrapping(false);
+    pageList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pageList_->setWordWrap(true);
+    pageList_->setToolTip(QStringLiteral("Functions"));
     for (const auto& [text, icon] :
          {std::pair{"Bell List", ":/tintora/icons/bell_list.svg"},
           std::pair{"Bell Schedule", ":/tintora/icons/schedule.svg"},
@@ -171,21 +171,22 @@ QWidget* MainWindow::createPages() {
         auto* item =
             new QListWidgetItem(QIcon(QString::fromLatin1(icon)), QString::fromLatin1(text));
         item->setTextAlignment(Qt::AlignHCenter);
-        InspectorBar1->addItem(item);
+        pageList_->addItem(item);
     }
-    row->addWidget(InspectorBar1);
+    row->addWidget(pageList_);
 
     auto* right = new QVBoxLayout;
     right->setSpacing(0);
-    Notebook11 = named(new QStackedWidget, QStringLiteral("Notebook11"), QStringLiteral("Pages"));
+    pageStack_ = named(new QStackedWidget, QStringLiteral("Notebook11"), QStringLiteral("Pages"));
     bellList_ = new BellListPage;
     schedule_ = new SchedulePage;
-    clockPage_ = new AtomicClockPage(ctx_.settings, *ctx_.userRegistry, messages_, log_, clock_,
-                                     clockSetter_, StatusPanel2);
-    Notebook11->addWidget(bellList_);
-    Notebook11->addWidget(schedule_);
-    Notebook11->addWidget(clockPage_);
-    right->addWidget(Notebook11, 1);
+    clockPage_ =
+        new AtomicClockPage(ctx_.settings, *ctx_.userRegistry, messages_, log_, clock_,
+                            clockSetter_, problemPanel_, [this] { return runtime_->ringing(); });
+    pageStack_->addWidget(bellList_);
+    pageStack_->addWidget(schedule_);
+    pageStack_->addWidget(clockPage_);
+    right->addWidget(pageStack_, 1);
     stopBar_ = new StopBar;
     right->addWidget(stopBar_);
     row->addLayout(right, 1);
@@ -193,27 +194,27 @@ QWidget* MainWindow::createPages() {
 }
 
 void MainWindow::createStatusBar() {
-    StatusPanel1 = named(new QLabel, QStringLiteral("StatusBar1Panel1"), QStringLiteral("Status"));
-    StatusPanel1->setMinimumWidth(200); // wider only for a longer text
-    StatusPanel2 =
+    ringerPanel_ = named(new QLabel, QStringLiteral("StatusBar1Panel1"), QStringLiteral("Status"));
+    ringerPanel_->setMinimumWidth(200); // wider only for a longer text
+    problemPanel_ =
         named(new QLabel, QStringLiteral("StatusBar1Panel2"), QStringLiteral("Messages"));
-    StatusPanel2->setMinimumWidth(50);
+    problemPanel_->setMinimumWidth(50);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->setFixedHeight(20);
-    statusBar()->addWidget(StatusPanel1);
-    statusBar()->addWidget(StatusPanel2, 1);
+    statusBar()->addWidget(ringerPanel_);
+    statusBar()->addWidget(problemPanel_, 1);
 }
 
 void MainWindow::createTray() {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    PopupMenu1->setAccessibleName(QStringLiteral("Tintora"));
-    PopupMenu1->addAction(Details1);
-    PopupMenu1->addAction(Exit2);
+    trayMenu_ = new QMenu(this);
+    trayMenu_->setObjectName(QStringLiteral("PopupMenu1"));
+    trayMenu_->setAccessibleName(QStringLiteral("Tintora"));
+    trayMenu_->addAction(Details1);
+    trayMenu_->addAction(trayExit_);
     TrayIcon = new QSystemTrayIcon(windowIcon(), this);
     TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
     TrayIcon->setToolTip(QStringLiteral("Tintora"));
-    TrayIcon->setContextMenu(PopupMenu1);
+    TrayIcon->setContextMenu(trayMenu_);
     connect(TrayIcon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 // An XEmbed tray (the icon is our own window, with a place on the screen)
@@ -241,15 +242,9 @@ void MainWindow::createTimers() {
     hiddenStartTimer_ = timer(QStringLiteral("STFix"), 100, true);
     clockTimer_ = timer(QStringLiteral("Timer1"), 1000, false);
     welcomeTimer_ = timer(QStringLiteral("Timer2"), 250, true);
-    bellCheckTimer_ = timer(QStringLiteral("AlarmCheck"), 1000, false);
-    bellCheckTimer_->setTimerType(Qt::PreciseTimer);
-    preciseCheckTimer_ = timer(QStringLiteral("AlarmPrecise"), 0, true);
-    preciseCheckTimer_->setTimerType(Qt::PreciseTimer);
     connect(hiddenStartTimer_, &QTimer::timeout, this, [this] { finishHiddenStart(); });
     connect(clockTimer_, &QTimer::timeout, this, [this] { clockTick(); });
     connect(welcomeTimer_, &QTimer::timeout, this, [this] { showWelcome(); });
-    connect(bellCheckTimer_, &QTimer::timeout, this, [this] { checkBells(); });
-    connect(preciseCheckTimer_, &QTimer::timeout, this, [this] { checkBells(); });
 }
 
 } // namespace tintora

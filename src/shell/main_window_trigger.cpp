@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The bell trigger's timers and what the window shows of the trigger and of the player: the stop
-// control, its caption and the status line.
+// What the window shows of the bell runtime: who rings, the stop control, its caption and the
+// status line.
 #include "shell/atomic_clock_page.h"
 #include "shell/main_window.h"
 #include "shell/stop_bar.h"
@@ -24,18 +24,12 @@ void MainWindow::showWelcome() {
 }
 
 void MainWindow::checkBells() {
-    sleepWatch_->check();
-    checks_->check();
+    runtime_->checkNow();
 }
 
 void MainWindow::showRinger() {
-    StatusPanel1->setText(ringerDuty_.ringing()
-                              ? QString()
-                              : QStringLiteral("Bells ring from the background service"));
-}
-
-void MainWindow::armPreciseCheck() {
-    checks_->armPrecise();
+    ringerPanel_->setText(
+        runtime_->ringing() ? QString() : QStringLiteral("Bells ring from the background service"));
 }
 
 // ---- What the player and the trigger show ------------------------------------------------------
@@ -49,7 +43,7 @@ void MainWindow::captionChanged(const std::string& caption) {
 }
 
 void MainWindow::problemShown(const std::string& text) {
-    StatusPanel2->setText(QString::fromStdString(text));
+    problemPanel_->setText(QString::fromStdString(text));
 }
 
 void MainWindow::statusLineChanged(const std::string& text) {

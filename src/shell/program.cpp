@@ -10,23 +10,10 @@
 #include "shell/settings.h"
 
 #include <QApplication>
-#include <QRegularExpression>
 #include <filesystem>
 
 namespace tintora {
 namespace {
-
-char separatorIn(const QString& format, const QString& fieldLetters, char fallback) {
-    const qsizetype first =
-        format.indexOf(QRegularExpression(QStringLiteral("[%1]").arg(fieldLetters)));
-    for (qsizetype i = first; i >= 0 && i < format.size(); ++i) {
-        const QChar c = format.at(i);
-        if (!c.isLetter() && !c.isSpace() && c.unicode() < 128) {
-            return static_cast<char>(c.unicode());
-        }
-    }
-    return fallback;
-}
 
 // Keeps start-up messages until the main window can log and show them.
 class KeptMessages final : public Messages {
@@ -52,24 +39,6 @@ bool isHiddenStart(const QStringList& arguments) {
     return false;
 }
 
-UserLocaleFormats userLocaleFormats(const QLocale& locale) {
-    UserLocaleFormats formats;
-    formats.shortDateFormat = locale.dateFormat(QLocale::ShortFormat).toStdString();
-    formats.timeSeparator =
-        separatorIn(locale.timeFormat(QLocale::ShortFormat), QStringLiteral("hH"), ':');
-    const QString point = locale.decimalPoint();
-    if (point.size() == 1 && point.at(0).unicode() < 128) {
-        formats.decimalSeparator = static_cast<char>(point.at(0).unicode());
-    }
-    if (!locale.amText().isEmpty()) {
-        formats.timeAMString = locale.amText().toStdString();
-    }
-    if (!locale.pmText().isEmpty()) {
-        formats.timePMString = locale.pmText().toStdString();
-    }
-    return formats;
-}
-
 Program::Program(const StartupInputs& inputs, const MainWindowServices& services)
     : userRegistry_(inputs.userRegistryPath, "HKEY_CURRENT_USER", true)
     , machineRegistry_(inputs.machineRegistryPath, "HKEY_LOCAL_MACHINE", false)
@@ -89,10 +58,7 @@ Program::Program(const StartupInputs& inputs, const MainWindowServices& services
     // Writes cut short (a power cut, a kill) leave their temporary files behind.
     removeStaleTemporaries(context_.appDir);
     removeStaleTemporaries(std::filesystem::path(inputs.userRegistryPath).parent_path().string());
-    SetDefaults(context_.settings, context_.appDir);
-    userRegistry_.load();
-    machineRegistry_.load();
-    LoadSettingsAtStart(context_.settings, userRegistry_, machineRegistry_);
+    StartSettings(context_.settings, context_.appDir, userRegistry_, machineRegistry_);
 
     // Nothing may wait for a person before the trigger runs: the messages are logged and shown
     // once the main window exists.

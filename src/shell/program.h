@@ -4,6 +4,7 @@
 
 #include "core/formats.h"
 #include "core/messages.h"
+#include "runtime/user_locale.h"
 #include "shell/log_writer.h"
 #include "shell/main_window.h"
 #include "shell/registry_store.h"
@@ -18,9 +19,6 @@ namespace tintora {
 
 // Any argument equal to "startup", whatever its case, asks for a hidden start.
 bool isHiddenStart(const QStringList& arguments);
-
-// The user's own date, time and number settings, as the fixed program formats need them.
-UserLocaleFormats userLocaleFormats(const QLocale& locale);
 
 // Where this run finds its folders and files.
 struct StartupInputs {

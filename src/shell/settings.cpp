@@ -162,4 +162,12 @@ SettingsSource LoadSettingsAtStart(Settings& settings, RegistryStore& user,
     return SettingsSource::Defaults;
 }
 
+SettingsSource StartSettings(Settings& settings, const std::string& appDir, RegistryStore& user,
+                             RegistryStore& machine) {
+    SetDefaults(settings, appDir);
+    user.load();
+    machine.load();
+    return LoadSettingsAtStart(settings, user, machine);
+}
+
 } // namespace tintora

@@ -90,4 +90,9 @@ enum class SettingsSource { User, Legacy, Defaults };
 SettingsSource LoadSettingsAtStart(Settings& settings, RegistryStore& user,
                                    const RegistryStore& machine);
 
+// The whole start of a process's settings: the defaults for the program folder `appDir`, both
+// stores loaded from their files, then LoadSettingsAtStart.
+SettingsSource StartSettings(Settings& settings, const std::string& appDir, RegistryStore& user,
+                             RegistryStore& machine);
+
 } // namespace tintora

@@ -7,8 +7,6 @@
 #include "sound/engine/sound_server.h"
 #include "sound/engine/sound_stream.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
 #include <QTimer>
 #include <algorithm>
 
@@ -143,7 +141,7 @@ public:
         return taken;
     }
 
-    SoundServer& server() { return *server_; }
+    SoundServer& server() const { return *server_; }
 
 private:
     void startPrepared(unsigned generation) {
@@ -494,8 +492,8 @@ public:
 
     std::vector<OutputDevice> outputDevices() const override {
         std::vector<OutputDevice> devices;
-        for (const QAudioDevice& output : QMediaDevices::audioOutputs()) {
-            devices.push_back({output.id().toStdString(), output.description().toStdString()});
+        for (const SoundServer::Output& output : engine_.server().outputs()) {
+            devices.push_back({output.name, output.description});
         }
         return devices;
     }
@@ -516,12 +514,6 @@ std::unique_ptr<AudioBackend> createEngineAudioBackend() {
 
 std::unique_ptr<BellPlayer> createSystemBellPlayer(LogSink& log) {
     return std::make_unique<BellPlayer>(createEngineAudioBackend(), log);
-}
-
-void pinGStreamerBackend() {
-    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) {
-        qputenv("QT_MEDIA_BACKEND", "gstreamer");
-    }
 }
 
 } // namespace tintora::sound

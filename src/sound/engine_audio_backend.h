@@ -11,7 +11,7 @@
 namespace tintora::sound {
 
 // Needs a Qt application object (timers and reports go through its event loop). The device list
-// comes from Qt Multimedia, created after the process has called pinGStreamerBackend().
+// is the sound server's own list of outputs.
 std::unique_ptr<AudioBackend> createEngineAudioBackend();
 
 } // namespace tintora::sound

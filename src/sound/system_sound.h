@@ -9,10 +9,6 @@
 
 namespace tintora::sound {
 
-// Pins Qt Multimedia to its GStreamer backend unless the environment already chooses one; call
-// before the application object exists.
-void pinGStreamerBackend();
-
 // A player on the sound server's outputs; needs the application object. `log` must outlive it.
 std::unique_ptr<BellPlayer> createSystemBellPlayer(LogSink& log);
 

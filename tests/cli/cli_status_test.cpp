@@ -3,8 +3,8 @@
 // lock file, bell file and log of a program folder.
 #include "cli_process.h"
 #include "core/clock.h"
+#include "runtime/ringer_lock.h"
 #include "shell/log_writer.h"
-#include "shell/ringer_lock.h"
 
 #include <cstdlib>
 #include <filesystem>

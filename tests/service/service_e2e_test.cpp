@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// tintora --service as a separate process with no display, on a private sound server, beside
+// The background service as a separate process with no display, on a private sound server, beside
 // an offscreen window: who rings, what is heard, and the hand-over between the two.
 #include "audio_sandbox.h"
 #include "core/bell_file.h"
@@ -52,7 +52,6 @@ protected:
         env.insert(QStringLiteral("XDG_CONFIG_DIRS"), QString::fromStdString(dir / "etc"));
         env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(dir / "data"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(dir / "run"));
-        env.remove(QStringLiteral("QT_MEDIA_BACKEND"));
         return env;
     }
     QProcess& start(const QString& program, const QStringList& arguments,
@@ -70,7 +69,7 @@ protected:
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
             env.remove(QString::fromLatin1(name));
         }
-        return start(QStringLiteral(TINTORA_PROGRAM), {QStringLiteral("--service")}, env);
+        return start(QStringLiteral(TINTORA_SERVICE), {}, env);
     }
     QProcess& startWindow() {
         QProcessEnvironment env = environment();
@@ -208,16 +207,20 @@ TEST_F(ServiceTest, SettingsChangedWhileItRunsChooseTheSoundCardOfTheNextBell) {
     EXPECT_TRUE(office.finish().silent());
 }
 
+// The second is started as units written for earlier versions start it: the window's program
+// hands over to the service program.
 TEST_F(ServiceTest, ASecondServiceForTheSameFolderEndsAtOnce) {
     writeBells({});
     QProcess& first = startService();
     ASSERT_TRUE(waitForLog("Background service started"));
-    QProcess& second = startService();
+    QProcessEnvironment env = environment();
+    env.remove(QStringLiteral("DISPLAY"));
+    QProcess& second = start(QStringLiteral(TINTORA_PROGRAM), {QStringLiteral("--service")}, env);
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitCode(), 1);
     EXPECT_NE(second.readAllStandardError().toStdString().find(
-                  "a background service (pid " + std::to_string(first.processId()) +
-                  ") already rings the bells of " + bellFile()),
+                  "tintora-service: a background service (pid " +
+                  std::to_string(first.processId()) + ") already rings the bells of " + bellFile()),
               std::string::npos);
     EXPECT_EQ(logCount("Background service started"), 1u);
     EXPECT_EQ(first.state(), QProcess::Running);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: both grids, the commands and their enabling, the trigger's timers.
 #include "main_window_fixture.h"
-#include "shell/ringer_lock.h"
+#include "runtime/ringer_lock.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -103,7 +103,8 @@ TEST_F(BellsTest, ABellFileThatCannotBeWrittenUndoesTheTickAndSaysWhy) {
     std::filesystem::create_directory(bellFile());
     find<QTableWidget>("grAlarms")->item(0, 0)->setCheckState(Qt::Unchecked);
     EXPECT_EQ(messages.warnings,
-              std::vector<std::string>{"Warning: Unable to open tnconfig.ini:Is a directory"});
+              std::vector<std::string>{"The bell file " + bellFile() +
+                                       " cannot be read now, so your change was not made."});
     EXPECT_EQ(find<QTableWidget>("grAlarms")->item(0, 0)->checkState(), Qt::Checked);
     EXPECT_EQ(cell("grEvents", 0, 2), "Morning");
 }
@@ -259,7 +260,7 @@ TEST_F(BellsTest, ADueBellIsHandedToThePlayerAndTheTimerRunsOn) {
               std::string::npos);
     EXPECT_EQ(find<QLabel>("StatusBar1Panel2")->text(),
               "Unable to find sound file: /nonexistent/ding.wav");
-    EXPECT_EQ(window().scalarm(), 1);
+    EXPECT_EQ(window().currentBell(), 1);
     EXPECT_EQ(cell("grEvents", 0, 1), "1/15/2025  8:05:00AM");
     EXPECT_TRUE(alarmCheck->isActive());
     // The next bell falls due before the next tick: the precise single shot takes it.
@@ -273,7 +274,7 @@ TEST_F(BellsTest, ADueBellIsHandedToThePlayerAndTheTimerRunsOn) {
 TEST_F(BellsTest, TestBellPlaysTheSelectedBellWithoutTheStopControl) {
     selectRow(2);
     window().testBell();
-    EXPECT_EQ(window().scalarm(), 3);
+    EXPECT_EQ(window().currentBell(), 3);
     EXPECT_NE(logText().find("Playing scheduled event - Sound File: /nonexistent/ding.wav"),
               std::string::npos);
     EXPECT_TRUE(find<QToolButton>("MediaPlayer1")->isHidden());

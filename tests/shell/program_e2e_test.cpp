@@ -54,7 +54,6 @@ protected:
         env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(dir / "data"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(dir / "run"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.remove(QStringLiteral("QT_MEDIA_BACKEND"));
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(env);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);

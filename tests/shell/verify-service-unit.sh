@@ -10,8 +10,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -m 700 "$work/run"
 # The unit names the installed program; here it is the one just built.
-sed "s|@CMAKE_INSTALL_FULL_BINDIR@/tintora|$program|" "$unit_in" >"$work/tintora.service"
-grep -q "^ExecStart=$program --service$" "$work/tintora.service"
+sed "s|@CMAKE_INSTALL_FULL_BINDIR@/tintora-service|$program|" "$unit_in" >"$work/tintora.service"
+grep -q "^ExecStart=$program$" "$work/tintora.service"
 out=$(XDG_RUNTIME_DIR=$work/run systemd-analyze --user verify --man=no "$work/tintora.service" 2>&1) || {
     echo "$out" >&2; exit 1; }
 [ -z "$out" ] || { echo "$out" >&2; exit 1; }

@@ -23,7 +23,6 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    tintora::sound::pinGStreamerBackend();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

@@ -4,9 +4,6 @@
 #include "player_fixture.h"
 #include "sink_recorder.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
-
 namespace tintora::test {
 namespace {
 
@@ -16,8 +13,6 @@ TEST_F(Unplugged, AMissingDedicatedCardIsLoggedAndTheBellRingsOnTheDefaultDevice
     const std::string file = files().tone("unplugged.wav", 0.8);
     ASSERT_NE(AudioSandbox::current(), nullptr);
     ASSERT_TRUE(AudioSandbox::current()->removeSink("bell_b"));
-    ASSERT_TRUE(QTest::qWaitFor([] { return QMediaDevices::audioOutputs().size() == 2; }, 10000))
-        << "the sound library did not notice the removed card";
 
     settings.DedicatedSound = true;
     settings.SoundDeviceName = "Bell Speakers---bell_b";
@@ -43,7 +38,6 @@ TEST_F(Unplugged, ACardUnpluggedAfterItsLastBellIsLoggedAndTheBellPlaysOnTheDefa
     ring(bellSound(file));
     ASSERT_TRUE(waitIdle());
     ASSERT_TRUE(AudioSandbox::current()->removeSink("bell_b"));
-    ASSERT_TRUE(QTest::qWaitFor([] { return QMediaDevices::audioOutputs().size() == 2; }, 10000));
 
     log.lines.clear();
     SinkRecorder office("office");

@@ -4,6 +4,8 @@
 
 #include <pulse/context.h>
 #include <pulse/error.h>
+#include <pulse/introspect.h>
+#include <pulse/operation.h>
 #include <pulse/thread-mainloop.h>
 
 namespace tintora::sound {
@@ -12,6 +14,20 @@ namespace {
 
 void signalStateChange(pa_context*, void* mainloop) {
     pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(mainloop), 0);
+}
+
+struct OutputListing {
+    pa_threaded_mainloop* mainloop = nullptr;
+    std::vector<SoundServer::Output> outputs;
+};
+
+void addOutput(pa_context*, const pa_sink_info* sink, int last, void* listing) {
+    auto* into = static_cast<OutputListing*>(listing);
+    if (last == 0 && sink != nullptr) {
+        into->outputs.push_back({sink->name != nullptr ? sink->name : "",
+                                 sink->description != nullptr ? sink->description : ""});
+    }
+    pa_threaded_mainloop_signal(into->mainloop, 0);
 }
 
 } // namespace
@@ -70,6 +86,23 @@ std::string SoundServer::connect() {
     }
     unlock();
     return problem.empty() ? problem : "Cannot connect to the sound server: " + problem;
+}
+
+std::vector<SoundServer::Output> SoundServer::outputs() {
+    if (!connect().empty()) {
+        return {};
+    }
+    OutputListing listing{mainloop_, {}};
+    lock();
+    pa_operation* listed = pa_context_get_sink_info_list(context_, addOutput, &listing);
+    while (listed != nullptr && pa_operation_get_state(listed) == PA_OPERATION_RUNNING) {
+        pa_threaded_mainloop_wait(mainloop_);
+    }
+    if (listed != nullptr) {
+        pa_operation_unref(listed);
+    }
+    unlock();
+    return listing.outputs;
 }
 
 } // namespace tintora::sound

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct pa_threaded_mainloop;
 struct pa_context;
@@ -22,6 +23,14 @@ public:
 
     // Connects unless connected. Returns an empty string, or why the server cannot be reached.
     std::string connect();
+
+    // The server's outputs (its sinks) in its own order: the name that chooses one, and the
+    // description people see. Empty when the server cannot be reached.
+    struct Output {
+        std::string name;
+        std::string description;
+    };
+    std::vector<Output> outputs();
 
     // For streams: the event thread's lock guards every call into the sound library, and the
     // callbacks run on that thread with the lock held.

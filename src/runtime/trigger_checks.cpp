@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // When the bell trigger checks: every second, and on the exact moment of a bell due sooner.
-#include "shell/trigger_checks.h"
+#include "runtime/trigger_checks.h"
 
 #include <algorithm>
 

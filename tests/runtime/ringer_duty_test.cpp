@@ -3,8 +3,8 @@
 // rung once, by one of them, and late by less than two seconds.
 #include "core/bell_trigger.h"
 #include "core/schedule_test_support.h"
-#include "shell/guarded_ringer.h"
-#include "shell/ringer_duty.h"
+#include "runtime/guarded_ringer.h"
+#include "runtime/ringer_duty.h"
 #include "shell_fixture.h"
 #include "support/fake_clock.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Resume and clock steps, from logind's signal on a private bus and from the clocks alone.
-#include "shell/sleep_watch.h"
+#include "runtime/sleep_watch.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The ringer lock: one ringer per bell file, stale locks free, the last fired moment handed on.
-#include "shell/ringer_lock.h"
+#include "runtime/ringer_lock.h"
 #include "shell_fixture.h"
 
 #include <csignal>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Notices the computer waking from suspend and the clock being set, so the bell checks re-arm.
-#include "shell/sleep_watch.h"
+#include "runtime/sleep_watch.h"
 
 #include <QDBusConnectionInterface>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Notices changes another process makes to a file (the bell file, the settings).
-#include "shell/file_watcher.h"
+#include "runtime/file_watcher.h"
 
 #include <QFileInfo>
 #include <sys/stat.h>

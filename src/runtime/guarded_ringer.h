@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/bell_ringer.h"
-#include "shell/ringer_duty.h"
+#include "runtime/ringer_duty.h"
 
 namespace tintora {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The file watcher reports each kind of change another process makes, within a second.
-#include "shell/file_watcher.h"
+#include "runtime/file_watcher.h"
 #include "shell_fixture.h"
 
 #include <QElapsedTimer>

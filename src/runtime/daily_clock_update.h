@@ -11,22 +11,25 @@
 
 #include <QObject>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 namespace tintora {
 
 // Holds the page's state in memory, as the page would show it after start-up, and runs the
-// daily update from the stored settings. It never writes the settings: the window owns them.
-// Status texts and warnings go to the log.
-class ServiceClockSynch final : public QObject,
-                                private clock::AtomicClockView,
-                                private clock::SynchSettings,
-                                private Messages {
+// daily update from the stored settings, at its time only when `mayRun` says so (while this
+// process rings, so two processes never both set the clock). It never writes the settings: the
+// window owns them. Status texts and warnings go to the log.
+class DailyClockUpdate final : public QObject,
+                               private clock::AtomicClockView,
+                               private clock::SynchSettings,
+                               private Messages {
     Q_OBJECT
 public:
-    ServiceClockSynch(Settings& settings, LogSink& log, const Clock& clock,
-                      clock::ClockSetter& setter, QObject* parent = nullptr);
-    ~ServiceClockSynch() override;
+    DailyClockUpdate(Settings& settings, LogSink& log, const Clock& clock,
+                     clock::ClockSetter& setter, std::function<bool()> mayRun,
+                     QObject* parent = nullptr);
+    ~DailyClockUpdate() override;
 
     // Restores the state from the settings, which starts the daily timer when it is on.
     void start();
@@ -68,6 +71,7 @@ private:
     std::string text_;
     bool checked_ = false;
     TDateTime time_ = 0;
+    std::function<bool()> mayRun_;
     QTimer synchTimer_;
     std::unique_ptr<clock::TimeSynchroniser> synchroniser_;
 };

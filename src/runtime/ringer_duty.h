@@ -5,7 +5,7 @@
 #include "core/bell_trigger.h"
 #include "core/clock.h"
 #include "core/records.h"
-#include "shell/ringer_lock.h"
+#include "runtime/ringer_lock.h"
 
 #include <string>
 

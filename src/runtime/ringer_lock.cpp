@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Who rings a bell file: a lock file beside it, held by the one ringing process.
-#include "shell/ringer_lock.h"
+#include "runtime/ringer_lock.h"
 
 #include <cerrno>
 #include <cstring>

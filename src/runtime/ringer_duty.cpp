@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whether this process rings the bells it schedules, and the hand-over between two ringers.
-#include "shell/ringer_duty.h"
+#include "runtime/ringer_duty.h"
 
 #include "core/schedule_builder.h"
 

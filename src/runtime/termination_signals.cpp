@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SIGTERM, SIGINT and SIGHUP turned into a close on the event loop through a self-pipe
-#include "shell/termination_signals.h"
+#include "runtime/termination_signals.h"
 
 #include <QSocketNotifier>
 #include <cerrno>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/bell_trigger.h"
-#include "shell/ringer_duty.h"
+#include "runtime/ringer_duty.h"
 
 #include <QObject>
 #include <QTimer>
