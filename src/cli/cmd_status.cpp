@@ -42,10 +42,11 @@ std::string lastBellLine(const LogReview& review) {
     if (!review.lastBell) {
         return "none in the log";
     }
-    const std::string file = review.lastBell->text.substr(review.lastBell->text.find(": ") + 2);
-    std::string line = review.lastBell->stamp + "  " + file + "  ";
-    if (review.lastBellFailure) {
-        return line + "did not sound: " + review.lastBellFailure->text;
+    const LoggedBell& bell = *review.lastBell;
+    const std::string line =
+        MomentText(bell.start.moment) + "  " + bell.name + "  " + bell.soundFile + "  ";
+    if (bell.failure) {
+        return line + "did not sound: " + bell.failure->text;
     }
     return line + "sounded";
 }
@@ -64,20 +65,21 @@ int runStatus(int argc, char** argv) {
     BellTables tables;
     const std::optional<std::string> noBells =
         unreadable(readBellFileFor("status", bellFile, tables), bellFile);
+    // The bell file tells a bell of the schedule from a "Test Bell".
     const LogReview review =
-        reviewLog(logFolder(AppDir()), fromMillis(toMillis(clock.now()) - MillisPerDay));
+        reviewLog(logFolder(AppDir()), fromMillis(toMillis(clock.now()) - MillisPerDay), tables);
 
     std::string text =
         "Bells rung by: " +
         ringer.value_or("nobody (no background service and no window rings these bells)") + "\n";
     text += "Next bell: " + (noBells ? *noBells : nextBellLine(tables, clock)) + "\n";
-    text += "Last bell: " + lastBellLine(review) + "\n";
+    text += "Last bell: " + (noBells ? *noBells : lastBellLine(review)) + "\n";
     if (review.problems.empty()) {
         text += "Sound and clock problems in the last 24 hours: none\n";
     } else {
         text += "Sound and clock problems in the last 24 hours:\n";
         for (const LoggedEntry& problem : review.problems) {
-            text += "  " + problem.stamp + "  " + problem.text + "\n";
+            text += "  " + MomentText(problem.moment) + "  " + problem.text + "\n";
         }
     }
     std::fwrite(text.data(), 1, text.size(), stdout);

@@ -32,9 +32,10 @@ const Command commands[] = {
      "exit status 1 when the player failed."},
     {"status", runStatus, "status [--file PATH]",
      "Says who rings the bells of a bell file (default: the program's own): the background\n"
-     "service, a window, or nobody; the next bell, the last bell rung and whether it sounded,\n"
-     "and the sound and clock problems of the last 24 hours. Exit status 0 when something rings\n"
-     "the bells, 1 when nothing does."},
+     "service, a window, or nobody; the next bell; the last bell the schedule rang (a Test Bell\n"
+     "does not count), its name and sound file and whether it sounded; and the sound and clock\n"
+     "problems logged in the last 24 hours. Every moment is written as the schedule shows it.\n"
+     "Exit status 0 when something rings the bells, 1 when nothing does."},
     {"sntp", runSntp, "sntp SERVER [--set]",
      "One SNTP exchange with SERVER (host, host:port or [v6]:port). Prints server, stratum,\n"
      "offset and delay; sets the computer's clock only with --set. Exit status 1 when no usable\n"
