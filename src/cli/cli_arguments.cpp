@@ -49,7 +49,7 @@ std::optional<TDateTime> localMoment(const std::string& text) {
 
 } // namespace
 
-CliArguments::CliArguments(int argc, char** argv, std::initializer_list<OptionSpec> options,
+CliArguments::CliArguments(int argc, char** argv, std::initializer_list<CliOption> options,
                            std::size_t mostOperands)
     : command_(argc > 0 ? argv[0] : "") {
     for (int i = 1; i < argc && ok(); ++i) {
@@ -62,7 +62,7 @@ CliArguments::CliArguments(int argc, char** argv, std::initializer_list<OptionSp
             continue;
         }
         const auto option = std::find_if(options.begin(), options.end(),
-                                         [&](const OptionSpec& o) { return o.name == argument; });
+                                         [&](const CliOption& o) { return o.name == argument; });
         if (option == options.end()) {
             fail("unknown argument '" + argument + "'");
         } else if (!option->takesValue) {

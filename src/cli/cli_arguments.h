@@ -14,7 +14,7 @@
 
 namespace tintora::cli {
 
-struct OptionSpec {
+struct CliOption {
     std::string_view name; // "--file"
     bool takesValue;
 };
@@ -24,7 +24,7 @@ struct OptionSpec {
 // parse or in a value the command asks for, is the one reported.
 class CliArguments {
 public:
-    CliArguments(int argc, char** argv, std::initializer_list<OptionSpec> options,
+    CliArguments(int argc, char** argv, std::initializer_list<CliOption> options,
                  std::size_t mostOperands = 0);
 
     bool flag(std::string_view name) const;
