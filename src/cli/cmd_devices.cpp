@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tintora-cli devices: lists the output devices as the "Set Sound Card" dialog numbers them
+#include "cli_arguments.h"
 #include "commands.h"
 #include "sound/engine_audio_backend.h"
 #include "sound/sound_devices.h"
@@ -11,9 +12,8 @@ namespace tintora::cli {
 
 // Lists the output devices as the "Set Sound Card" dialog does: number, TAB, display name.
 int runDevices(int argc, char** argv) {
-    if (argc != 1) {
-        std::fputs("Usage: tintora-cli devices\n", stderr);
-        return 2;
+    if (const CliArguments args(argc, argv, {}); !args.ok()) {
+        return args.usageError();
     }
     QCoreApplication app(argc, argv);
     const auto devices = sound::listSoundDevices(*sound::createEngineAudioBackend());

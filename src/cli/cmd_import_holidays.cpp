@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tintora-cli import-holidays: the events of an iCalendar file as exceptions, in one change.
+#include "bell_file_input.h"
 #include "calendar/import_plan.h"
 #include "cli_arguments.h"
 #include "commands.h"
 #include "core/bell_file.h"
+#include "core/bell_file_lock.h"
 #include "core/bell_store.h"
 #include "core/fixed_clock.h"
-#include "shell/app_paths.h"
 #include "stderr_messages.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -18,98 +20,47 @@ namespace {
 
 constexpr int MaxYears = 10;
 
-struct Options {
-    std::string calendar;
-    std::string file;
-    int years = 2;
-    std::optional<TDateTime> now;
-    bool dryRun = false;
-};
-
-int usage(const std::string& problem) {
-    std::fprintf(stderr,
-                 "tintora-cli import-holidays: %s\n"
-                 "Usage: tintora-cli import-holidays FILE.ics [--file PATH] [--years N] "
-                 "[--now YYYY-MM-DDTHH:MM:SS] [--dry-run]\n",
-                 problem.c_str());
-    return 2;
-}
-
 int failure(const std::string& problem) {
     std::fprintf(stderr, "tintora-cli import-holidays: %s\n", problem.c_str());
     return 1;
 }
 
-std::optional<std::string> parse(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "--dry-run") {
-            options.dryRun = true;
-            continue;
-        }
-        if (!argument.starts_with("--")) {
-            if (!options.calendar.empty()) {
-                return "only one calendar file at a time, not also '" + argument + "'";
-            }
-            options.calendar = argument;
-            continue;
-        }
-        if (argument != "--file" && argument != "--years" && argument != "--now") {
-            return "unknown argument '" + argument + "'";
-        }
-        if (i + 1 >= argc) {
-            return argument + " needs a value";
-        }
-        const std::string value = argv[++i];
-        if (argument == "--file") {
-            options.file = value;
-        } else if (argument == "--now") {
-            options.now = parseMoment(value);
-            if (!options.now) {
-                return "--now takes a local date and time as YYYY-MM-DDTHH:MM:SS, not '" + value +
-                       "'";
-            }
-        } else {
-            const auto years = number(value);
-            if (!years || *years < 1 || *years > MaxYears) {
-                return "--years takes a whole number from 1 to " + std::to_string(MaxYears) +
-                       ", not '" + value + "'";
-            }
-            options.years = *years;
-        }
-    }
-    if (options.calendar.empty()) {
-        return "which calendar file? (FILE.ics)";
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 int runImportHolidays(int argc, char** argv) {
-    Options options;
-    if (const auto problem = parse(argc, argv, options)) {
-        return usage(*problem);
+    // The calendar is named without an option: any number is parsed, to say which one is extra.
+    CliArguments args(argc, argv,
+                      {{"--file", true}, {"--years", true}, {"--now", true}, {"--dry-run", false}},
+                      SIZE_MAX);
+    if (args.operands().size() > 1) {
+        args.fail("only one calendar file at a time, not also '" + args.operands()[1] + "'");
     }
-    if (options.file.empty()) {
-        options.file = BellFilePath(AppDir());
+    const int years = args.number("--years", 1, MaxYears, 2);
+    const std::optional<TDateTime> now = args.moment("--now");
+    if (args.operands().empty()) {
+        args.fail("which calendar file? (FILE.ics)");
     }
+    if (!args.ok()) {
+        return args.usageError();
+    }
+    const std::string& calendar = args.operands().front();
+    const std::string bellFile = args.bellFile();
 
-    BellTables tables;
-    StderrMessages messages;
-    const int result = ReadBellFile(options.file, tables, messages);
-    if (result == 254) {
-        std::fprintf(stderr, "tintora-cli import-holidays: cannot open %s\n", options.file.c_str());
+    // Held from the reading to the writing, so that two imports never interleave their plans
+    // and their records; the store's own change nests inside it.
+    const BellFileLock writing(bellFile);
+    if (writing.busy()) {
+        return failure("the bell file is being changed by another program; try again");
     }
-    if (result != 0) {
+    BellTables tables;
+    if (const int result = readBellFileFor("import-holidays", bellFile, tables); result != 0) {
         return result;
     }
 
     const SystemClock systemClock;
-    const FixedClock fixedClock(options.now.value_or(0));
-    const Clock& clock = options.now ? static_cast<const Clock&>(fixedClock) : systemClock;
-    const ImportPreparation preparation =
-        PrepareImport(options.calendar, options.file, tables, clock, options.years);
+    const FixedClock fixedClock(now.value_or(0));
+    const Clock& clock = now ? static_cast<const Clock&>(fixedClock) : systemClock;
+    const ImportPreparation preparation = PrepareImport(calendar, bellFile, tables, clock, years);
     if (!preparation.problem.empty()) {
         return failure(preparation.problem + "\nNothing was changed.");
     }
@@ -119,24 +70,24 @@ int runImportHolidays(int argc, char** argv) {
         summary += line + '\n';
     }
     std::fputs(summary.c_str(), stdout);
-    if (options.dryRun) {
+    if (args.flag("--dry-run")) {
         std::puts("Dry run: nothing was written.");
         return 0;
     }
     if (!plan.changesAnything()) {
         return 0;
     }
+    StderrMessages messages;
     const std::string problem =
         ApplyImport(plan, preparation.recordPath, [&](const ExList& exceptions) {
-            // Changes other programs made since the file was read above are kept.
             const ExList seen = tables.gExList;
-            BellStore store(tables, options.file, clock);
+            BellStore store(tables, bellFile, clock);
             return store.replaceExceptions(seen, exceptions, messages);
         });
     if (!problem.empty()) {
         return failure(problem);
     }
-    std::printf("Wrote %s: %d exceptions.\n", options.file.c_str(), tables.gExList.ExCnt);
+    std::printf("Wrote %s: %d exceptions.\n", bellFile.c_str(), tables.gExList.ExCnt);
     return 0;
 }
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tintora-cli read: reads a bell file, messages to stderr, tables to stdout as written
+#include "bell_file_input.h"
+#include "cli_arguments.h"
 #include "commands.h"
 #include "core/bell_file.h"
-#include "stderr_messages.h"
 
 #include <cstdio>
 #include <string>
@@ -10,14 +11,15 @@
 namespace tintora::cli {
 
 int runRead(int argc, char** argv) {
-    if (argc != 2) {
-        std::fputs("Usage: tintora-cli read PATH\n", stderr);
-        return 2;
+    CliArguments args(argc, argv, {}, 1);
+    if (args.operands().empty()) {
+        args.fail("which bell file? (PATH)");
+    }
+    if (!args.ok()) {
+        return args.usageError();
     }
     BellTables tables;
-    StderrMessages messages;
-    const int result = ReadBellFile(argv[1], tables, messages);
-    if (result != 0) {
+    if (const int result = readBellFileFor("read", args.operands().front(), tables); result != 0) {
         return result;
     }
     const std::string text = BellFileText(tables);

@@ -1,18 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tintora-cli schedule: builds the schedule from a bell file at a given moment
+#include "bell_file_input.h"
 #include "cli_arguments.h"
 #include "commands.h"
-#include "core/bell_file.h"
 #include "core/clock.h"
 #include "core/fixed_clock.h"
 #include "core/moment_text.h"
 #include "core/schedule_absence.h"
 #include "core/schedule_builder.h"
-#include "shell/app_paths.h"
-#include "stderr_messages.h"
 
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 
@@ -20,55 +17,6 @@ namespace tintora::cli {
 namespace {
 
 constexpr int MaxCount = 10000;
-
-struct Options {
-    std::string file;
-    std::optional<TDateTime> now;
-    int count = ScheduleSlots;
-    std::optional<std::string> why; // a bell's name
-};
-
-int usage(const std::string& problem) {
-    std::fprintf(stderr,
-                 "tintora-cli schedule: %s\n"
-                 "Usage: tintora-cli schedule [--file PATH] [--now YYYY-MM-DDTHH:MM:SS] "
-                 "[--count N] [--why NAME]\n",
-                 problem.c_str());
-    return 2;
-}
-
-// Parses the arguments; an error message when they are wrong.
-std::optional<std::string> parse(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (option != "--file" && option != "--now" && option != "--count" && option != "--why") {
-            return "unknown argument '" + option + "'";
-        }
-        if (i + 1 >= argc) {
-            return option + " needs a value";
-        }
-        const std::string value = argv[++i];
-        if (option == "--file") {
-            options.file = value;
-        } else if (option == "--why") {
-            options.why = value;
-        } else if (option == "--now") {
-            options.now = parseMoment(value);
-            if (!options.now) {
-                return "--now takes a local date and time as YYYY-MM-DDTHH:MM:SS, not '" + value +
-                       "'";
-            }
-        } else {
-            const auto count = number(value);
-            if (!count || *count < 1 || *count > MaxCount) {
-                return "--count takes a whole number from 1 to " + std::to_string(MaxCount) +
-                       ", not '" + value + "'";
-            }
-            options.count = *count;
-        }
-    }
-    return std::nullopt;
-}
 
 // One line for each bell of that name: why it has no entry, or its first entry.
 int explain(const BellTables& tables, const std::string& name, TDateTime now) {
@@ -98,30 +46,24 @@ int explain(const BellTables& tables, const std::string& name, TDateTime now) {
 } // namespace
 
 int runSchedule(int argc, char** argv) {
-    Options options;
-    if (const auto problem = parse(argc, argv, options)) {
-        return usage(*problem);
+    CliArguments args(argc, argv,
+                      {{"--file", true}, {"--now", true}, {"--count", true}, {"--why", true}});
+    const std::optional<TDateTime> now = args.moment("--now");
+    const int count = args.number("--count", 1, MaxCount, ScheduleSlots);
+    if (!args.ok()) {
+        return args.usageError();
     }
-    if (options.file.empty()) {
-        options.file = BellFilePath(AppDir());
-    }
-
     BellTables tables;
-    StderrMessages messages;
-    const int result = ReadBellFile(options.file, tables, messages);
-    if (result == 254) {
-        std::fprintf(stderr, "tintora-cli schedule: cannot open %s\n", options.file.c_str());
-    }
-    if (result != 0) {
+    if (const int result = readBellFileFor("schedule", args.bellFile(), tables); result != 0) {
         return result;
     }
 
     const SystemClock systemClock;
-    const FixedClock fixedClock(options.now.value_or(systemClock.now()));
-    BuildSchedule(tables, fixedClock, options.count);
+    const FixedClock fixedClock(now.value_or(systemClock.now()));
+    BuildSchedule(tables, fixedClock, count);
 
-    if (options.why) {
-        return explain(tables, *options.why, fixedClock.now());
+    if (const std::optional<std::string> why = args.value("--why")) {
+        return explain(tables, *why, fixedClock.now());
     }
     std::string text;
     for (int i = 1; i <= tables.SchedCount; ++i) {

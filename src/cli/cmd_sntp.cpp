@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tintora-cli sntp: asks a time server once and, with --set, steps the clock
+#include "cli_arguments.h"
 #include "clock/sntp_client.h"
 #include "clock/system_clock_setter.h"
 #include "commands.h"
@@ -7,7 +8,6 @@
 #include <QCoreApplication>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace tintora::cli {
@@ -17,11 +17,6 @@ namespace {
 constexpr int ExitNoUsableReply = 1;
 constexpr int ExitError = 2;
 
-int usage() {
-    std::fputs("usage: tintora-cli sntp SERVER [--set]\n", stderr);
-    return ExitError;
-}
-
 int fail(int status, const std::string& message) {
     std::fprintf(stderr, "tintora-cli sntp: %s\n", message.c_str());
     return status;
@@ -30,20 +25,15 @@ int fail(int status, const std::string& message) {
 } // namespace
 
 int runSntp(int argc, char** argv) {
-    std::string server;
-    bool set = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--set") == 0) {
-            set = true;
-        } else if (server.empty() && argv[i][0] != '-' && argv[i][0] != '\0') {
-            server = argv[i];
-        } else {
-            return usage();
-        }
+    CliArguments args(argc, argv, {{"--set", false}}, 1);
+    if (args.operands().empty()) {
+        args.fail("which time server? (SERVER)");
     }
-    if (server.empty()) {
-        return usage();
+    if (!args.ok()) {
+        return args.usageError();
     }
+    const std::string& server = args.operands().front();
+    const bool set = args.flag("--set");
 
     const clock::SntpResult reply = clock::querySntp(server);
     switch (reply.status) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tintora-cli status: who rings, the next bell, the last bell and the recent problems.
+#include "bell_file_input.h"
+#include "cli_arguments.h"
 #include "commands.h"
-#include "core/bell_file.h"
 #include "core/clock.h"
 #include "core/moment_text.h"
 #include "core/schedule_builder.h"
@@ -9,7 +10,6 @@
 #include "shell/app_paths.h"
 #include "shell/log_review.h"
 #include "shell/log_writer.h"
-#include "stderr_messages.h"
 
 #include <cstdio>
 #include <string>
@@ -17,16 +17,18 @@
 namespace tintora::cli {
 namespace {
 
-std::string nextBellLine(const std::string& bellFile, const Clock& clock) {
-    BellTables tables;
-    StderrMessages messages;
-    const int result = ReadBellFile(bellFile, tables, messages);
-    if (result == 254) {
+// Why the bell file tells nothing, or nothing when it was read.
+std::optional<std::string> unreadable(int readResult, const std::string& bellFile) {
+    if (readResult == 254) {
         return "unknown: cannot open " + bellFile;
     }
-    if (result != 0) {
+    if (readResult != 0) {
         return "unknown: " + bellFile + " is not a bell file";
     }
+    return std::nullopt;
+}
+
+std::string nextBellLine(BellTables& tables, const Clock& clock) {
     BuildSchedule(tables, clock, 1);
     if (tables.SchedCount == 0) {
         return "none scheduled";
@@ -40,10 +42,11 @@ std::string lastBellLine(const LogReview& review) {
     if (!review.lastBell) {
         return "none in the log";
     }
-    const std::string file = review.lastBell->text.substr(review.lastBell->text.find(": ") + 2);
-    std::string line = review.lastBell->stamp + "  " + file + "  ";
-    if (review.lastBellFailure) {
-        return line + "did not sound: " + review.lastBellFailure->text;
+    const LoggedBell& bell = *review.lastBell;
+    const std::string line =
+        MomentText(bell.start.moment) + "  " + bell.name + "  " + bell.soundFile + "  ";
+    if (bell.failure) {
+        return line + "did not sound: " + bell.failure->text;
     }
     return line + "sounded";
 }
@@ -51,32 +54,32 @@ std::string lastBellLine(const LogReview& review) {
 } // namespace
 
 int runStatus(int argc, char** argv) {
-    if (argc > 1) {
-        std::fprintf(stderr,
-                     "tintora-cli status: unknown argument '%s'\n"
-                     "Usage: tintora-cli status\n",
-                     argv[1]);
-        return 2;
+    const CliArguments args(argc, argv, {{"--file", true}});
+    if (!args.ok()) {
+        return args.usageError();
     }
-    const std::string appDir = AppDir();
-    const std::string bellFile = BellFilePath(appDir);
+    const std::string bellFile = args.bellFile();
     const SystemClock clock;
 
     const std::optional<std::string> ringer = currentRinger(bellFile);
+    BellTables tables;
+    const std::optional<std::string> noBells =
+        unreadable(readBellFileFor("status", bellFile, tables), bellFile);
+    // The bell file tells a bell of the schedule from a "Test Bell".
     const LogReview review =
-        reviewLog(logFolder(appDir), fromMillis(toMillis(clock.now()) - MillisPerDay));
+        reviewLog(logFolder(AppDir()), fromMillis(toMillis(clock.now()) - MillisPerDay), tables);
 
     std::string text =
         "Bells rung by: " +
         ringer.value_or("nobody (no background service and no window rings these bells)") + "\n";
-    text += "Next bell: " + nextBellLine(bellFile, clock) + "\n";
-    text += "Last bell: " + lastBellLine(review) + "\n";
+    text += "Next bell: " + (noBells ? *noBells : nextBellLine(tables, clock)) + "\n";
+    text += "Last bell: " + (noBells ? *noBells : lastBellLine(review)) + "\n";
     if (review.problems.empty()) {
         text += "Sound and clock problems in the last 24 hours: none\n";
     } else {
         text += "Sound and clock problems in the last 24 hours:\n";
         for (const LoggedEntry& problem : review.problems) {
-            text += "  " + problem.stamp + "  " + problem.text + "\n";
+            text += "  " + MomentText(problem.moment) + "  " + problem.text + "\n";
         }
     }
     std::fwrite(text.data(), 1, text.size(), stdout);

@@ -5,17 +5,30 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <thread>
 #include <unistd.h>
 
 namespace tintora {
+namespace {
+
+// How deep this thread holds each lock file.
+thread_local std::map<std::string, int> heldHere;
+
+} // namespace
 
 std::string bellFileLockPath(const std::string& bellFilePath) {
     return bellFilePath + ".lock";
 }
 
-BellFileLock::BellFileLock(const std::string& bellFilePath, std::chrono::milliseconds wait) {
-    const std::string path = bellFileLockPath(bellFilePath);
+BellFileLock::BellFileLock(const std::string& bellFilePath, std::chrono::milliseconds wait)
+    : path_(bellFileLockPath(bellFilePath)) {
+    const std::string& path = path_;
+    if (heldHere[path] > 0) {
+        nested_ = true;
+        ++heldHere[path];
+        return;
+    }
     // No link is followed: a planted link must not make us create or lock another file.
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd_ < 0) {
@@ -40,9 +53,13 @@ BellFileLock::BellFileLock(const std::string& bellFilePath, std::chrono::millise
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    ++heldHere[path];
 }
 
 BellFileLock::~BellFileLock() {
+    if (nested_ || fd_ >= 0) {
+        --heldHere[path_];
+    }
     if (fd_ >= 0) {
         ::close(fd_); // closing the last descriptor of the description lets go of the lock
     }

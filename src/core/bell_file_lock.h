@@ -10,6 +10,8 @@ namespace tintora {
 // An advisory lock on bellFilePath + ".lock", held through an open file description, so two
 // writers (two processes, or two objects of one process) never interleave their read-change-write
 // and the kernel lets go of it when its holder dies. It waits up to `wait` for another writer.
+// Within one thread it nests: a writer that holds it over a larger step (an import that also
+// keeps a record beside the file) can make the store's own change inside that step.
 class BellFileLock {
 public:
     explicit BellFileLock(const std::string& bellFilePath,
@@ -25,7 +27,9 @@ public:
     const std::string& problem() const { return problem_; }
 
 private:
+    std::string path_;
     int fd_ = -1;
+    bool nested_ = false;
     bool busy_ = false;
     std::string problem_;
 };

@@ -2,6 +2,8 @@
 // The Holidays/Exceptions dialog: the list, Add, Edit, Delete and OK over its model
 #include "holidays_dialog.h"
 
+#include "core/bell_file_lock.h"
+
 #include "calendar/import_plan.h"
 #include "exception_wizard_dialog.h"
 #include "import_preview_dialog.h"
@@ -147,6 +149,13 @@ void HolidaysDialog::importCalendar() {
                                  .takesUnsavedEdits = model_.hasUnsavedEdits()},
                                 this);
     if (preview.exec() != QDialog::Accepted || !plan.changesAnything()) {
+        return;
+    }
+    // The record beside the bell file and the file itself change together, as one writer.
+    const BellFileLock writing(bells_.path());
+    if (writing.busy()) {
+        messages->warning("The bell file is being changed by another program, so nothing was "
+                          "imported. Please try again.");
         return;
     }
     bool bookAsked = false;

@@ -33,11 +33,13 @@ TEST(CliRead, FilesThatCannotBeReadPrintNoTables) {
     struct Case {
         std::string path;
         int exitStatus;
-        const char* err;
+        std::string err;
     };
     const Case cases[] = {
-        {data("no-such-file.ini"), 254, ""},
-        {data("legacy-expected.ini") + "/", 254, ""},
+        {data("no-such-file.ini"), 254,
+         "tintora-cli read: cannot open " + data("no-such-file.ini") + "\n"},
+        {data("legacy-expected.ini") + "/", 254,
+         "tintora-cli read: cannot open " + data("legacy-expected.ini") + "/\n"},
         {data("not-a-bell-file.ini"), 255, "Error: Invalid alarm file\n"},
     };
     for (const Case& c : cases) {

@@ -38,6 +38,7 @@ TEST(CliSntp, PrintsTheExchange) {
 TEST(CliSntp, ExitStatusesAndReasons) {
     FakeNtpServer stratum16(spoiled([](auto& p) { p[1] = 16; }));
     const QString refused = QStringLiteral("127.0.0.1:%1").arg(closedUdpPort());
+    const QString usage = QStringLiteral("Usage: tintora-cli sntp SERVER [--set]\n");
     struct Case {
         QStringList args;
         int status;
@@ -48,9 +49,11 @@ TEST(CliSntp, ExitStatusesAndReasons) {
          1,
          "tintora-cli sntp: no usable reply (the reply's stratum is 16, not 1 to 15)\n"},
         {{refused}, 2, "tintora-cli sntp: Connection refused\n"},
-        {{}, 2, "usage: tintora-cli sntp SERVER [--set]\n"},
-        {{"a", "b"}, 2, "usage: tintora-cli sntp SERVER [--set]\n"},
-        {{"--sett", "a"}, 2, "usage: tintora-cli sntp SERVER [--set]\n"},
+        {{}, 2, QStringLiteral("tintora-cli sntp: which time server? (SERVER)\n") + usage},
+        {{"a", "b"}, 2, QStringLiteral("tintora-cli sntp: unknown argument 'b'\n") + usage},
+        {{"--sett", "a"},
+         2,
+         QStringLiteral("tintora-cli sntp: unknown argument '--sett'\n") + usage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the log back: the last bell, whether it sounded, and the problems of the last day.
+#include "core/schedule_test_support.h"
 #include "shell/log_review.h"
 #include "shell/log_writer.h"
 #include "shell_fixture.h"
@@ -29,6 +30,14 @@ void logFile(const TempFolder& dir, TDateTime created,
 const std::string Playing = "Playing scheduled event - Sound File: ";
 const std::string Start = "----------------------Starting New Instance----------------------";
 
+// One bell every day at `hour` from 1 January 2025, playing `sound`.
+BellTables dailyAt(int hour, const std::string& name, const std::string& sound) {
+    AlRec bell = test::daily(1, at(1, 0), encodeTime(hour, 0, 0, 0));
+    bell.alname = name;
+    bell.mu.wavfile = sound;
+    return test::tablesWith({bell});
+}
+
 TEST(LogReviewTest, TheLastBellItsFailureAndTheProblemsOfTheLastDay) {
     TempFolder dir;
     logFile(dir, at(10, 7),
@@ -38,6 +47,7 @@ TEST(LogReviewTest, TheLastBellItsFailureAndTheProblemsOfTheLastDay) {
             {{at(14, 6), Start},
              {at(14, 6, 30), "Unable to find sound device: Gone"}, // 30 h before: left out
              {at(14, 20), "No time server selected"},
+             {at(14, 20, 30), "System time not updated: the server's time is too far off."},
              {at(14, 21), "Missed scheduled event - Assembly: over six at once"}});
     // Two processes write their own files on the same day; their lines interleave in time.
     logFile(dir, at(15, 7),
@@ -48,18 +58,22 @@ TEST(LogReviewTest, TheLastBellItsFailureAndTheProblemsOfTheLastDay) {
             {{at(15, 7, 56), "Error updating system time: Host not found"},
              {at(15, 8, 30), "Exiting Tintora"}});
 
-    const LogReview review = reviewLog(dir / "logs", at(14, 12));
+    const LogReview review =
+        reviewLog(dir / "logs", at(14, 12), dailyAt(8, "Assembly", "/bells/missing.wav"));
     ASSERT_TRUE(review.lastBell);
-    EXPECT_EQ(review.lastBell->text, Playing + "/bells/missing.wav");
-    EXPECT_EQ(review.lastBell->stamp, "2025-01-15 08:00:00.000");
-    ASSERT_TRUE(review.lastBellFailure);
-    EXPECT_EQ(review.lastBellFailure->text, "Unable to find sound file: /bells/missing.wav");
+    EXPECT_EQ(review.lastBell->name, "Assembly");
+    EXPECT_EQ(review.lastBell->soundFile, "/bells/missing.wav");
+    EXPECT_EQ(review.lastBell->start.stamp, "2025-01-15 08:00:00.000");
+    ASSERT_TRUE(review.lastBell->failure);
+    EXPECT_EQ(review.lastBell->failure->text, "Unable to find sound file: /bells/missing.wav");
     std::vector<std::string> problems;
     for (const LoggedEntry& entry : review.problems) {
         problems.push_back(entry.text);
     }
     EXPECT_EQ(problems,
               (std::vector<std::string>{"No time server selected",
+                                        "System time not updated: the server's time is too far "
+                                        "off.",
                                         "Missed scheduled event - Assembly: over six at once",
                                         "Error updating system time: Host not found",
                                         "Unable to find sound file: /bells/missing.wav"}));
@@ -73,12 +87,13 @@ TEST(LogReviewTest, ABellFollowedByANewRunCountsAsSoundedAndOldFilesAreSearchedF
              {at(3, 8, 0, 6), "Unable to find sound file: /bells/other.wav"}});
     logFile(dir, at(15, 7), {{at(15, 7), Start}});
 
-    const LogReview review = reviewLog(dir / "logs", at(14, 12));
+    const BellTables tables = dailyAt(8, "Morning", "/bells/a.wav");
+    const LogReview review = reviewLog(dir / "logs", at(14, 12), tables);
     ASSERT_TRUE(review.lastBell);
-    EXPECT_EQ(review.lastBell->text, Playing + "/bells/a.wav");
-    EXPECT_FALSE(review.lastBellFailure);
+    EXPECT_EQ(review.lastBell->start.text, Playing + "/bells/a.wav");
+    EXPECT_FALSE(review.lastBell->failure);
     EXPECT_TRUE(review.problems.empty());
-    EXPECT_FALSE(reviewLog(dir / "nothing-here", at(14, 12)).lastBell);
+    EXPECT_FALSE(reviewLog(dir / "nothing-here", at(14, 12), tables).lastBell);
 }
 
 TEST(LogReviewTest, OnlyWellFormedLinesAreRead) {

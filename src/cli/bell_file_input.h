@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The one way a subcommand reads its bell file, and the one message when it cannot.
+#pragma once
+
+#include "core/records.h"
+
+#include <string>
+
+namespace tintora::cli {
+
+// Reads the bell file at `path` for the subcommand `command`. The reader's messages go to stderr
+// one per line; a file that cannot be opened adds "tintora-cli COMMAND: cannot open PATH".
+// Returns the reader's status, the command's exit status on failure: 0, 254 when the file cannot
+// be opened, 255 when it is no bell file.
+int readBellFileFor(const std::string& command, const std::string& path, BellTables& tables);
+
+} // namespace tintora::cli
