@@ -2,15 +2,18 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Lateness of bells and idle cost of the running program.
 
-Starts the built `tintora` (offscreen) on a private PulseAudio server with a bell file of
-one-time bells a few seconds apart, and measures for each bell:
+Starts the built window program `tintora` (offscreen) and then the background service
+`tintora-service`, each on a private PulseAudio server with a bell file of one-time bells a few
+seconds apart, and measures for each bell:
   hand-over: its moment -> the player's "Playing scheduled event" log line (millisecond stamps);
   sound:     its moment -> the first audible sample at the default null sink, read from the sink's
              monitor in 5 ms blocks (a block's arrival time minus its unplayed part; the monitor's
              own delay makes this figure an upper bound).
-Then starts it hidden with nothing due and samples CPU time and resident memory over a minute.
+Then starts it (the window hidden) with nothing due and samples CPU time and resident memory over
+a minute.
 
-  bench/shell/program_bench.py [BUILD_DIR] [--bells N] [--gap SECONDS] [--idle SECONDS]
+  bench/shell/program_bench.py [BUILD_DIR] [--program window|service|both] [--bells N]
+                               [--gap SECONDS] [--idle SECONDS]
 """
 import argparse, datetime, os, re, shutil, struct, subprocess, sys, tempfile, threading, time
 
@@ -116,7 +119,7 @@ def write_bells(appdir, moments, wav):
 
 
 def lateness(program, env, work, count, gap):
-    folder = os.path.join(work, "bells")
+    folder = os.path.join(work, "bells-" + os.path.basename(program))
     penv = program_env(env, folder)
     wav = os.path.join(work, "bell.wav")
     subprocess.run(["sox", "-n", "-r", "48000", "-c", "2", wav, "synth", "0.3", "sine", "880",
@@ -148,12 +151,12 @@ def lateness(program, env, work, count, gap):
     print(f"moment -> first sound at the sink:  {stats(sound)}")
 
 
-def idle(program, env, work, seconds):
-    folder = os.path.join(work, "idle")
+def idle(command, env, work, seconds):
+    folder = os.path.join(work, "idle-" + os.path.basename(command[0]))
     penv = program_env(env, folder)
     later = datetime.datetime.now().replace(microsecond=0) + datetime.timedelta(hours=3)
     write_bells(penv["TINTORA_APPDIR"], [later], "/nonexistent.wav")
-    proc = subprocess.Popen([program, "startup"], env=penv, stdout=subprocess.DEVNULL,
+    proc = subprocess.Popen(command, env=penv, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
     time.sleep(5)
     tick = os.sysconf("SC_CLK_TCK")
@@ -174,7 +177,7 @@ def idle(program, env, work, seconds):
         peak = max(peak, rss_kib())
     used = cpu() - start_cpu
     elapsed = time.time() - start
-    print(f"hidden and idle for {elapsed:.0f} s: CPU {used:.2f} s ({100 * used / elapsed:.2f} %), "
+    print(f"idle for {elapsed:.0f} s: CPU {used:.2f} s ({100 * used / elapsed:.2f} %), "
           f"resident memory {rss_kib() / 1024:.1f} MiB (peak {peak / 1024:.1f} MiB)")
     proc.terminate()
     proc.wait(20)
@@ -183,19 +186,27 @@ def idle(program, env, work, seconds):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build", nargs="?", default=os.environ.get("TINTORA_BUILD_DIR", os.path.join(TOP, "build")))
+    parser.add_argument("--program", choices=["window", "service", "both"], default="both")
     parser.add_argument("--bells", type=int, default=36)
     parser.add_argument("--gap", type=int, default=3)  # whole seconds, as the bell file stores them
     parser.add_argument("--idle", type=float, default=60)
     args = parser.parse_args()
     sys.stdout.reconfigure(line_buffering=True)
-    program = os.path.join(args.build, "bin", "tintora")
-    if not os.access(program, os.X_OK):
-        sys.exit(f"no program at {program}: build first")
+    # The window is measured hidden ("startup"), as it runs at logon.
+    runs = {"window": ("tintora", ["startup"]), "service": ("tintora-service", [])}
+    chosen = ["window", "service"] if args.program == "both" else [args.program]
+    for name in chosen:
+        program = os.path.join(args.build, "bin", runs[name][0])
+        if not os.access(program, os.X_OK):
+            sys.exit(f"no program at {program}: build first")
     work = tempfile.mkdtemp(prefix="tintora-bench-")
     env = start_sandbox(os.path.join(work, "audio"))
     try:
-        lateness(program, env, work, args.bells, args.gap)
-        idle(program, env, work, args.idle)
+        for name in chosen:
+            program = os.path.join(args.build, "bin", runs[name][0])
+            print(f"== {runs[name][0]}")
+            lateness(program, env, work, args.bells, args.gap)
+            idle([program] + runs[name][1], env, work, args.idle)
     finally:
         subprocess.run([SANDBOX, "stop"], env=env)
         shutil.rmtree(work, ignore_errors=True)

@@ -50,6 +50,18 @@ std::string goneBell(const BellTables& current, const AlRec& seen) {
            "shows the bells as they are.";
 }
 
+// Keeps what the reader says, to be passed on or folded into one refusal.
+class KeptMessages final : public Messages {
+public:
+    void warning(const std::string& text) override { texts.push_back(text); }
+    void information(const std::string& text) override { texts.push_back(text); }
+    bool confirm(const std::string& text) override {
+        texts.push_back(text);
+        return false;
+    }
+    std::vector<std::string> texts;
+};
+
 // The file as it is now, in `current`; or why no change can be made to it. A missing file holds
 // nobody's changes: the change is made to the tables as this program has them.
 std::string readCurrent(const std::string& path, const BellTables& mine, BellTables& current,
@@ -59,31 +71,27 @@ std::string readCurrent(const std::string& path, const BellTables& mine, BellTab
         current = mine;
         return {};
     }
+    KeptMessages said;
     std::string problem;
-    const int result = ReadBellFileKeepingDamaged(path, current, messages, problem);
-    if (result == 254) {
-        return "The bell file " + path + " cannot be read now, so your change was not made.";
+    const int result = ReadBellFileKeepingDamaged(path, current, said, problem);
+    if (result == 0) {
+        for (const std::string& text : said.texts) {
+            messages.warning(text);
+        }
+        return {};
     }
-    if (result != 0) {
-        return "The bell file " + path + " is no longer a bell file, so your change was not " +
-               "made. " + problem + ".";
-    }
-    return {};
+    const std::string why = !said.texts.empty() ? said.texts.front()
+                            : result == 254     ? "The bell file " + path + " cannot be read now."
+                                                : "The bell file " + path + " is not a bell file.";
+    return why + (problem.empty() ? "" : " " + problem + ".") + " Your change was not made.";
 }
-
-class NoMessages final : public Messages {
-public:
-    void warning(const std::string&) override {}
-    void information(const std::string&) override {}
-    bool confirm(const std::string&) override { return false; }
-};
 
 // The tables as they read back from the file just written: what the editors see next is compared
 // with the file later, so it must hold the file's values to the last digit.
 BellTables asWritten(const BellTables& tables) {
     BellTables read;
-    NoMessages none;
-    ReadBellBytes(BellFileText(tables), read, none);
+    KeptMessages unread;
+    ReadBellBytes(BellFileText(tables), read, unread);
     return read;
 }
 

@@ -39,7 +39,7 @@ AtomicClockPage::AtomicClockPage(Settings& settings, RegistryStore& registry, Me
             synchroniser_->synchTick();
         }
     });
-    connect(Button1, &QPushButton::clicked, this,
+    connect(updateButton_, &QPushButton::clicked, this,
             [this] { synchroniser_->updateSystemTimeClicked(); });
     connect(chkSynch, &QCheckBox::clicked, this, [this] { synchroniser_->autoSynchClicked(); });
     connect(cboTimeServer, &QComboBox::activated, this,
@@ -96,9 +96,9 @@ void AtomicClockPage::buildControls() {
     timeLayout->addWidget(lblTime);
     layout->addWidget(gbSystemTime);
 
-    Button1 = named(new QPushButton(QStringLiteral("Update System Time")),
-                    QStringLiteral("Button1"), QStringLiteral("Update System Time"));
-    layout->addWidget(Button1, 0, Qt::AlignLeft);
+    updateButton_ = named(new QPushButton(QStringLiteral("Update System Time")),
+                          QStringLiteral("Button1"), QStringLiteral("Update System Time"));
+    layout->addWidget(updateButton_, 0, Qt::AlignLeft);
     layout->addStretch();
 }
 

@@ -77,7 +77,7 @@ private:
     QTimeEdit* dtSynch = nullptr;
     QGroupBox* gbSystemTime = nullptr;
     QLabel* lblTime = nullptr;
-    QPushButton* Button1 = nullptr;
+    QPushButton* updateButton_ = nullptr;
     QLabel* statusPanel_ = nullptr;
     Settings& settings_;
     RegistryStore& registry_;

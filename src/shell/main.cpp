@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false); // closing the window only hides it
 
     SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
-    if (instance.CheckAppAlreadyRunning()) {
+    if (instance.anotherCopyRuns()) {
         return 0;
     }
 

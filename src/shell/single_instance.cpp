@@ -33,7 +33,7 @@ SingleInstance::~SingleInstance() {
     }
 }
 
-bool SingleInstance::CheckAppAlreadyRunning() {
+bool SingleInstance::anotherCopyRuns() {
     QDir().mkpath(QFileInfo(serverPath_).absolutePath());
     if (!lock_.tryLock(0)) {
         sendRestore();

@@ -24,7 +24,7 @@ public:
 
     // True when another copy runs: it has then been asked to show its window (or could not be
     // reached, which counts the same). False when this copy is the first; it then listens.
-    bool CheckAppAlreadyRunning();
+    bool anotherCopyRuns();
 
     // Called for every "_Restore" that arrives, before it is answered.
     void setRestoreHandler(std::function<void()> handler) { onRestore_ = std::move(handler); }

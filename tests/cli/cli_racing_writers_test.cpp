@@ -29,22 +29,25 @@ TEST_F(RacingWriters, EveryImportOfTwoProcessesRacingIsInTheFile) {
             << calendarText(n);
     }
     const std::size_t before = exceptions().size();
-    const auto importEvery = [this](int first, std::vector<std::string>& failures) {
-        for (int n = first; n < Imports; n += 2) {
-            const CliRun run = import(path("calendar-" + std::to_string(n) + ".ics"));
-            if (run.exitStatus != 0) {
-                failures.push_back(std::to_string(n) + ": " + run.err);
+    std::vector<std::string> failures;
+    const auto importCalendar = [this](int n) {
+        const CliRun run = import(path("calendar-" + std::to_string(n) + ".ics"));
+        return run.exitStatus == 0 ? std::string() : std::to_string(n) + ": " + run.err;
+    };
+    // In rounds of two started together, so that their reading and writing overlap.
+    for (int n = 0; n < Imports; n += 2) {
+        std::string second;
+        std::thread other([&] { second = importCalendar(n + 1); });
+        const std::string first = importCalendar(n);
+        other.join();
+        for (const std::string& failure : {first, second}) {
+            if (!failure.empty()) {
+                failures.push_back(failure);
             }
         }
-    };
-    std::vector<std::string> evenFailures;
-    std::vector<std::string> oddFailures;
-    std::thread even([&] { importEvery(0, evenFailures); });
-    importEvery(1, oddFailures);
-    even.join();
+    }
 
-    EXPECT_TRUE(evenFailures.empty()) << evenFailures.front();
-    EXPECT_TRUE(oddFailures.empty()) << oddFailures.front();
+    EXPECT_TRUE(failures.empty()) << failures.front();
     EXPECT_EQ(exceptions().size(), before + Imports);
 }
 

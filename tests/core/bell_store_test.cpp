@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every bell change writes the bell file once, rebuilds the schedule once and tells listeners once.
+// Every bell change writes the bell file once, rebuilds the schedule once and tells listeners once;
+// changes of two programs to one file never undo each other.
 #include "core/bell_file.h"
+#include "core/bell_file_lock.h"
 #include "core/bell_store.h"
 #include "schedule_test_support.h"
 #include "support/recording_messages.h"
@@ -19,6 +21,8 @@ namespace {
 
 using test::at;
 using test::daily;
+using test::exList;
+using test::wholeDays;
 
 std::string fileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

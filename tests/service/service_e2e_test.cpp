@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The background service as a separate process with no display, on a private sound server, beside
 // an offscreen window: who rings, what is heard, and the hand-over between the two.
-#include "audio_sandbox.h"
 #include "core/bell_file.h"
 #include "core/clock.h"
 #include "core/schedule_test_support.h"
+#include "program_process_fixture.h"
 #include "shell/log_writer.h"
 #include "shell/registry_store.h"
 #include "shell/settings.h"
-#include "shell_fixture.h"
 #include "sink_recorder.h"
 #include "sound_files.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QProcess>
 #include <QTest>
 #include <csignal>
@@ -24,45 +25,8 @@ namespace {
 
 const std::string Playing = "Playing scheduled event - Sound File: ";
 
-class ServiceTest : public ::testing::Test {
+class ServiceTest : public ProgramProcessTest {
 protected:
-    void SetUp() override {
-        const std::string audioProblem = audio.start();
-        ASSERT_EQ(audioProblem, "") << "private sound server";
-        std::filesystem::create_directories(appDir());
-        std::filesystem::create_directories(dir / "run");
-        ::chmod((dir / "run").c_str(), 0700);
-    }
-    void TearDown() override {
-        for (auto& process : processes) {
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished(10000);
-            }
-        }
-    }
-
-    std::string appDir() const { return dir.path() + "/app/"; }
-    std::string bellFile() const { return appDir() + "tnfile.ini"; }
-
-    QProcessEnvironment environment() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("TINTORA_APPDIR"), QString::fromStdString(appDir()));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(dir / "config"));
-        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), QString::fromStdString(dir / "etc"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(dir / "data"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(dir / "run"));
-        return env;
-    }
-    QProcess& start(const QString& program, const QStringList& arguments,
-                    const QProcessEnvironment& env) {
-        auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(env);
-        process->start(program, arguments);
-        EXPECT_TRUE(process->waitForStarted(10000));
-        processes.push_back(std::move(process));
-        return *processes.back();
-    }
     // The service, with no display of any kind.
     QProcess& startService() {
         QProcessEnvironment env = environment();
@@ -92,40 +56,6 @@ protected:
         return {cli.exitCode(), cli.readAllStandardOutput().toStdString()};
     }
 
-    std::string logText() const {
-        std::string all;
-        for (const std::string& name : listLogFiles(appDir() + "logs")) {
-            all += readFile(appDir() + "logs/" + name);
-        }
-        return all;
-    }
-    std::size_t logCount(const std::string& text) const {
-        const std::string log = logText();
-        std::size_t count = 0;
-        for (std::size_t at = log.find(text); at != std::string::npos;
-             at = log.find(text, at + 1)) {
-            ++count;
-        }
-        return count;
-    }
-    bool waitForLog(const std::string& text, std::size_t count = 1, int timeoutMs = 20000) {
-        return QTest::qWaitFor([&] { return logCount(text) >= count; }, timeoutMs);
-    }
-    // The moment of the last line holding `text`.
-    std::optional<std::int64_t> loggedMillis(const std::string& text) const {
-        const std::string log = logText();
-        const std::size_t at = log.rfind(text);
-        if (at == std::string::npos) {
-            return std::nullopt;
-        }
-        int y, mo, d, h, mi, s, ms;
-        if (std::sscanf(log.c_str() + log.rfind('[', at), "[%d-%d-%d %d:%d:%d.%d]", &y, &mo, &d, &h,
-                        &mi, &s, &ms) != 7) {
-            return std::nullopt;
-        }
-        return toMillis(encodeDate(y, mo, d) + encodeTime(h, mi, s, ms));
-    }
-
     // A bell rung once, `secondsAhead` from now (whole seconds), playing `wav`.
     AlRec bellIn(int secondsAhead, const std::string& name, const std::string& wav) const {
         const std::int64_t moment = (toMillis(SystemClock().now()) / 1000 + secondsAhead) * 1000;
@@ -138,16 +68,22 @@ protected:
     static std::int64_t momentOf(const AlRec& bell) {
         return toMillis(bell.tm.AlStartDate + bell.tm.AlTime);
     }
+    // Stored as the window stores its settings.
+    void storeSettings(const std::function<void(Settings&)>& change) {
+        Settings settings;
+        SetDefaults(settings, appDir());
+        change(settings);
+        RegistryStore store(dir / "config/Tintora/registry.reg", "HKEY_CURRENT_USER", true);
+        store.load();
+        ASSERT_TRUE(SaveSettings(settings, store));
+    }
     // Replaced as the window writes it: a new file renamed over the old one.
     void writeBells(std::vector<AlRec> bells) {
         writeFile(bellFile() + ".new", BellFileText(tablesWith(std::move(bells))));
         std::filesystem::rename(bellFile() + ".new", bellFile());
     }
 
-    AudioSandbox audio;
-    TempFolder dir;
     SoundFiles sounds;
-    std::vector<std::unique_ptr<QProcess>> processes;
 };
 
 TEST_F(ServiceTest, RingsWithNoDisplayAlsoABellAddedWhileItRuns) {
@@ -190,13 +126,10 @@ TEST_F(ServiceTest, SettingsChangedWhileItRunsChooseTheSoundCardOfTheNextBell) {
     startService();
     ASSERT_TRUE(waitForLog("Background service started"));
     // As the window's Sound Card Options store a dedicated card.
-    Settings settings;
-    SetDefaults(settings, appDir());
-    settings.DedicatedSound = true;
-    settings.SoundDeviceName = "Bell Speakers---bell_a";
-    RegistryStore store(dir / "config/Tintora/registry.reg", "HKEY_CURRENT_USER", true);
-    store.load();
-    ASSERT_TRUE(SaveSettings(settings, store));
+    storeSettings([](Settings& settings) {
+        settings.DedicatedSound = true;
+        settings.SoundDeviceName = "Bell Speakers---bell_a";
+    });
     SinkRecorder bellA("bell_a");
     SinkRecorder office("office");
     bellA.start();
@@ -304,6 +237,87 @@ TEST_F(ServiceTest, TheServiceAndAWindowHandTheBellsOverWithoutLosingOrRepeating
     RecordProperty("worst_hand_over_gap_ms", static_cast<int>(worst));
     std::printf("hand-over gaps: %lld ms and %lld ms\n", static_cast<long long>(gaps[0]),
                 static_cast<long long>(gaps[1]));
+}
+
+// A private bus with a stand-in for logind, as the service's system bus.
+class ServiceAsleep : public ServiceTest {
+protected:
+    void SetUp() override {
+        ServiceTest::SetUp();
+        bus.start(QStringLiteral("dbus-daemon"),
+                  {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                   QStringLiteral("--print-address=1")});
+        ASSERT_TRUE(bus.waitForStarted(10000)) << "dbus-daemon could not start";
+        ASSERT_TRUE(bus.waitForReadyRead(10000)) << "dbus-daemon printed no address";
+        address = QString::fromUtf8(bus.readLine()).trimmed();
+        logind = QDBusConnection::connectToBus(address, QStringLiteral("logind"));
+        ASSERT_TRUE(logind.registerService(QStringLiteral("org.freedesktop.login1")));
+    }
+    void TearDown() override {
+        ServiceTest::TearDown();
+        QDBusConnection::disconnectFromBus(QStringLiteral("logind"));
+        bus.terminate();
+        bus.waitForFinished(10000);
+    }
+    void announce(bool sleeping) {
+        QDBusMessage signal = QDBusMessage::createSignal(
+            QStringLiteral("/org/freedesktop/login1"),
+            QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"));
+        signal << sleeping;
+        ASSERT_TRUE(logind.send(signal));
+    }
+
+    QProcess bus;
+    QString address;
+    QDBusConnection logind{QString()};
+};
+
+TEST_F(ServiceAsleep, AfterAResumeItChecksAtOnceAndLogsTheBellItSleptThrough) {
+    storeSettings([](Settings& settings) { settings.MissedBellLimit = 1; });
+    const AlRec bell = bellIn(6, "Slept through", sounds.tone("slept.wav", 0.5));
+    writeBells({bell});
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), address);
+    QProcess& service = start(QStringLiteral(TINTORA_SERVICE), {}, env);
+    ASSERT_TRUE(waitForLog("Background service started"));
+
+    announce(true);
+    ASSERT_TRUE(waitForLog("The computer is going to sleep"));
+    // Asleep: the process runs no more until the bell is well past.
+    ::kill(static_cast<pid_t>(service.processId()), SIGSTOP);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return toMillis(SystemClock().now()) >= momentOf(bell) + 3000; }, 15000));
+    announce(false);
+    ::kill(static_cast<pid_t>(service.processId()), SIGCONT);
+
+    ASSERT_TRUE(waitForLog("Resumed from sleep", 1, 5000));
+    ASSERT_TRUE(waitForLog("Missed scheduled event - Slept through: ", 1, 5000)) << logText();
+    EXPECT_EQ(logCount(Playing + bell.mu.wavfile), 0u);
+}
+
+// The service's own clock is set forward a minute (through libfaketime); the machine's is not.
+TEST_F(ServiceTest, AfterAStepOfTheClockItLogsTheBellsTheStepSkipped) {
+    const char* const faketime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1";
+    ASSERT_TRUE(std::filesystem::exists(faketime)) << "libfaketime is missing (package faketime)";
+    storeSettings([](Settings& settings) { settings.MissedBellLimit = 1; });
+    const AlRec bell = bellIn(30, "Skipped", sounds.tone("skipped.wav", 0.5));
+    writeBells({bell});
+    const std::string offset = dir / "clock-offset";
+    writeFile(offset, "+0\n");
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("LD_PRELOAD"), QString::fromLatin1(faketime));
+    env.insert(QStringLiteral("FAKETIME_TIMESTAMP_FILE"), QString::fromStdString(offset));
+    env.insert(QStringLiteral("FAKETIME_NO_CACHE"), QStringLiteral("1"));
+    env.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
+    start(QStringLiteral(TINTORA_SERVICE), {}, env);
+    ASSERT_TRUE(waitForLog("Background service started"));
+
+    writeFile(offset + ".new", "+60\n");
+    std::filesystem::rename(offset + ".new", offset);
+
+    ASSERT_TRUE(waitForLog("The clock was set forward by", 1, 5000)) << logText();
+    ASSERT_TRUE(waitForLog("Missed scheduled event - Skipped: ", 1, 5000)) << logText();
+    EXPECT_EQ(logCount(Playing + bell.mu.wavfile), 0u);
 }
 
 } // namespace

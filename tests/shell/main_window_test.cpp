@@ -103,8 +103,9 @@ TEST_F(BellsTest, ABellFileThatCannotBeWrittenUndoesTheTickAndSaysWhy) {
     std::filesystem::create_directory(bellFile());
     find<QTableWidget>("grAlarms")->item(0, 0)->setCheckState(Qt::Unchecked);
     EXPECT_EQ(messages.warnings,
-              std::vector<std::string>{"The bell file " + bellFile() +
-                                       " cannot be read now, so your change was not made."});
+              std::vector<std::string>{"Bell file " + bellFile() +
+                                       " is a folder, not a file: it was not read. Your change "
+                                       "was not made."});
     EXPECT_EQ(find<QTableWidget>("grAlarms")->item(0, 0)->checkState(), Qt::Checked);
     EXPECT_EQ(cell("grEvents", 0, 2), "Morning");
 }

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The built program as a separate process on a private display and sound server.
-#include "audio_sandbox.h"
 #include "core/bell_file.h"
 #include "core/clock.h"
 #include "core/schedule_test_support.h"
 #include "gui_sandbox.h"
+#include "program_process_fixture.h"
 #include "shell/log_writer.h"
 #include "shell/registry_store.h"
 #include "shell/settings.h"
@@ -23,56 +23,19 @@
 namespace tintora::test {
 namespace {
 
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public ProgramProcessTest {
 protected:
     void SetUp() override {
-        const std::string audioProblem = audio.start();
-        ASSERT_EQ(audioProblem, "") << "private sound server";
+        ProgramProcessTest::SetUp();
         const std::string displayProblem = display.start();
         ASSERT_EQ(displayProblem, "") << "private display";
-        std::filesystem::create_directories(appDir());
-        std::filesystem::create_directories(dir / "run");
-        ::chmod((dir / "run").c_str(), 0700);
     }
-    void TearDown() override {
-        for (auto& process : processes) {
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished(10000);
-            }
-        }
-    }
-
-    std::string appDir() const { return dir.path() + "/app/"; }
-    std::string bellFile() const { return appDir() + "tnfile.ini"; }
 
     QProcess& launch(const QStringList& arguments = {}) {
-        QProcessEnvironment env = display.environment();
-        env.insert(QStringLiteral("TINTORA_APPDIR"), QString::fromStdString(appDir()));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(dir / "config"));
-        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), QString::fromStdString(dir / "etc"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(dir / "data"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(dir / "run"));
+        QProcessEnvironment env = environment(display.environment());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(env);
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(QStringLiteral(TINTORA_PROGRAM), arguments);
-        EXPECT_TRUE(process->waitForStarted(10000));
-        processes.push_back(std::move(process));
-        return *processes.back();
-    }
-
-    std::string logText() const {
-        std::string all;
-        for (const std::string& name : listLogFiles(appDir() + "logs")) {
-            all += readFile(appDir() + "logs/" + name);
-        }
-        return all;
-    }
-    bool waitForLog(const std::string& text, int timeoutMs = 20000) {
-        return QTest::qWaitFor([&] { return logText().find(text) != std::string::npos; },
-                               timeoutMs);
+        return start(QStringLiteral(TINTORA_PROGRAM), arguments, env,
+                     QProcess::ForwardedErrorChannel);
     }
     std::string visibleMainWindows() {
         return display.run({QStringLiteral("xdotool"), QStringLiteral("search"),
@@ -95,26 +58,8 @@ protected:
         return false;
     }
 
-    AudioSandbox audio;
     GuiSandbox display;
-    TempFolder dir;
-    std::vector<std::unique_ptr<QProcess>> processes;
 };
-
-// "[yyyy-mm-dd hh:nn:ss.zzz] Message: <text>": the moment of the first line holding text.
-std::optional<std::int64_t> loggedMillis(const std::string& log, const std::string& text) {
-    const std::size_t at = log.find(text);
-    if (at == std::string::npos) {
-        return std::nullopt;
-    }
-    const std::size_t open = log.rfind('[', at);
-    int y, mo, d, h, mi, s, ms;
-    if (std::sscanf(log.c_str() + open, "[%d-%d-%d %d:%d:%d.%d]", &y, &mo, &d, &h, &mi, &s, &ms) !=
-        7) {
-        return std::nullopt;
-    }
-    return toMillis(encodeDate(y, mo, d) + encodeTime(h, mi, s, ms));
-}
 
 TEST_F(ProgramTest, ABellAFewSecondsAheadRingsOnTimeNeverEarly) {
     SoundFiles sounds;
@@ -134,7 +79,7 @@ TEST_F(ProgramTest, ABellAFewSecondsAheadRingsOnTimeNeverEarly) {
     ASSERT_TRUE(waitForLog(line));
     QTest::qWait(2000);
     const SinkSound sound = office.finish();
-    const std::optional<std::int64_t> handedOver = loggedMillis(logText(), line);
+    const std::optional<std::int64_t> handedOver = loggedMillis(line);
     ASSERT_TRUE(handedOver);
     EXPECT_GE(*handedOver, momentMillis);
     EXPECT_GT(sound.audibleSeconds(), 0.5);
@@ -168,7 +113,7 @@ TEST_F(ProgramTest, AHiddenStartWithStartupMessagesStillRingsOnTime) {
     QTest::qWait(2000);
     const SinkSound sound = office.finish();
     const std::string log = logText();
-    const std::optional<std::int64_t> handedOver = loggedMillis(log, line);
+    const std::optional<std::int64_t> handedOver = loggedMillis(line);
     ASSERT_TRUE(handedOver);
     EXPECT_GE(*handedOver, momentMillis);
     EXPECT_LE(*handedOver, momentMillis + 1000);
