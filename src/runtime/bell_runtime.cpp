@@ -63,6 +63,10 @@ BellRuntime::BellRuntime(BellTables& tables, Settings& settings, LogSink& log,
 
 BellRuntime::~BellRuntime() = default;
 
+OpenedBellFile BellRuntime::openBellFile(Messages& messages) {
+    return OpenBellFile(bellFile(), tables_, messages);
+}
+
 void BellRuntime::start() {
     applySettings();
     bellFileWatch_->acceptCurrent();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "clock/clock_setter.h"
+#include "core/bell_file_opening.h"
 #include "core/bell_store.h"
 #include "core/bell_trigger.h"
 #include "core/clock.h"
@@ -57,6 +58,9 @@ public:
                 const RuntimeOptions& options, QObject* parent = nullptr);
     ~BellRuntime() override;
 
+    // Reads the bell file into the tables at start-up: a missing one is created, one read with
+    // warnings is first kept as a copy (tnfile.ini.bad, ...).
+    OpenedBellFile openBellFile(Messages& messages);
     // Builds the schedule from the tables and takes the ringing when nobody rings.
     void start();
     // Starts the checks (every second, and on a bell's exact moment); once is enough.

@@ -2,7 +2,6 @@
 // The background service: the bell runtime of one program folder, with no window.
 #include "service/bell_service.h"
 
-#include "core/bell_file_opening.h"
 #include "runtime/log_messages.h"
 #include "shell/app_paths.h"
 #include "shell/registry_store.h"
@@ -36,7 +35,7 @@ BellService::BellService(const ServiceInputs& inputs, const Clock& clock,
     settingsWatcher_.acceptCurrent();
 
     LogMessages messages(log_);
-    const OpenedBellFile opened = OpenBellFile(settings_.BellFilePath, tables_, messages);
+    const OpenedBellFile opened = runtime_.openBellFile(messages);
     if (!opened.problem.empty()) {
         log_.WriteLog(opened.problem);
     }

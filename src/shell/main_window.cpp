@@ -37,7 +37,8 @@ enum Page { PageBellList = 0 };
 
 } // namespace
 
-MainWindow::MainWindow(ShellContext& context, const MainWindowServices& services, LogWriter& log)
+MainWindow::MainWindow(ShellContext& context, const MainWindowServices& services, LogWriter& log,
+                       std::unique_ptr<BellRuntime> runtime)
     : ctx_(context)
     , clock_(services.clock)
     , opener_(services.opener)
@@ -49,10 +50,8 @@ MainWindow::MainWindow(ShellContext& context, const MainWindowServices& services
     , notices_(services.messages ? *services.messages : *ownMessages_)
     , messages_(notices_)
     , log_(log)
-    , runtime_(new BellRuntime(
-          context.tables, context.settings, log,
-          RuntimeParts{services.clock, services.createPlayer, services.clockSetter},
-          RuntimeOptions{.role = RingerRole::Window, .monthFirst = context.MonthFirst}, this)) {
+    , runtime_(runtime.release()) {
+    runtime_->setParent(this);
     initShellResources();
     setObjectName(QStringLiteral("frmMain"));
     setWindowRole(objectName()); // lets desktop tools find the window by its name

@@ -37,7 +37,7 @@ class StopBar;
 // What the main window is built on; everything outlives the window.
 struct MainWindowServices {
     const Clock& clock;
-    // Makes the bell player that logs to the program's log.
+    // Makes the bell player of the program's bell runtime, logging to the program's log.
     RuntimeParts::PlayerFactory createPlayer;
     DesktopOpener& opener;
     EditorLauncher& editors;
@@ -55,7 +55,9 @@ struct MainWindowServices {
 class MainWindow final : public QMainWindow, private RingerListener, private TriggerListener {
     Q_OBJECT
 public:
-    MainWindow(ShellContext& context, const MainWindowServices& services, LogWriter& log);
+    // The window takes over the runtime its program made and read the bell file with.
+    MainWindow(ShellContext& context, const MainWindowServices& services, LogWriter& log,
+               std::unique_ptr<BellRuntime> runtime);
     ~MainWindow() override;
 
     // Refill the bell list and the schedule.
@@ -84,7 +86,8 @@ public:
     void exitProgram();
     // A second start asked for the window ("_Restore").
     void restoreRequested();
-    // The counterpart of WM_CLOSE to the application window: SIGTERM, SIGINT, SIGHUP.
+    // A request from outside to end (SIGTERM, SIGINT, SIGHUP): open boxes are answered as if
+    // closed, and the window closes for good, which ends the program.
     void closeRequested();
 
     // Start-up without showing: the off-screen first show 100 ms after the loop starts.

@@ -2,7 +2,6 @@
 // The program at start-up: settings, bell file, log, autostart and the main window
 #include "shell/program.h"
 
-#include "core/bell_file_opening.h"
 #include "core/stale_temporaries.h"
 #include "shell/autostart.h"
 #include "shell/bundled_sounds.h"
@@ -62,8 +61,12 @@ Program::Program(const StartupInputs& inputs, const MainWindowServices& services
 
     // Nothing may wait for a person before the trigger runs: the messages are logged and shown
     // once the main window exists.
+    auto runtime = std::make_unique<BellRuntime>(
+        context_.tables, context_.settings, log_,
+        RuntimeParts{services.clock, services.createPlayer, services.clockSetter},
+        RuntimeOptions{.role = RingerRole::Window, .monthFirst = context_.MonthFirst});
     KeptMessages bellFileMessages;
-    loadBellFile(bellFileMessages);
+    loadBellFile(*runtime, bellFileMessages);
     const std::string soundsProblem = provisionBundledSounds(
         context_.appDir,
         bundledSoundsDir(std::filesystem::path(inputs.executablePath).parent_path().string()));
@@ -71,7 +74,7 @@ Program::Program(const StartupInputs& inputs, const MainWindowServices& services
     // The event log's problem, too, is a start-up message.
     KeptMessages loggingMessages;
     startLogging(loggingMessages);
-    window_ = std::make_unique<MainWindow>(context_, services, log_);
+    window_ = std::make_unique<MainWindow>(context_, services, log_, std::move(runtime));
     for (const std::string& text : loggingMessages.texts) {
         window_->addStartupMessage(text);
     }
@@ -113,9 +116,8 @@ void Program::startLogging(Messages& messages) {
     (void)autostartProblem; // start-up goes on whatever the desktop's autostart folder allows
 }
 
-void Program::loadBellFile(Messages& messages) {
-    const OpenedBellFile opened =
-        OpenBellFile(context_.settings.BellFilePath, context_.tables, messages);
+void Program::loadBellFile(BellRuntime& runtime, Messages& messages) {
+    const OpenedBellFile opened = runtime.openBellFile(messages);
     context_.FirstRun = opened.created;
     bellFileProblem_ = opened.problem;
 }

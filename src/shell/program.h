@@ -45,7 +45,7 @@ public:
     LogWriter& log() { return log_; }
 
 private:
-    void loadBellFile(Messages& messages);
+    void loadBellFile(BellRuntime& runtime, Messages& messages);
     void startLogging(Messages& messages);
 
     std::string bellFileProblem_; // logged once logging has started

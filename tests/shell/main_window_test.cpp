@@ -2,6 +2,8 @@
 // The main window: both grids, the commands and their enabling, the trigger's timers.
 #include "main_window_fixture.h"
 #include "runtime/ringer_lock.h"
+#include "shell/registry_store.h"
+#include "shell/settings.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -315,6 +317,34 @@ TEST_F(MainWindowTest, WhileTheServiceRingsTheWindowOnlyEditsAndTakesOverWhenItE
     clock.set(at(2025, 1, 16, 8));
     window.checkBells();
     EXPECT_NE(logText().rfind(playing), logText().find(playing));
+}
+
+// Only the process that rings sets the clock daily: never both the service and a window.
+TEST_F(MainWindowTest, WhileTheServiceRingsTheWindowLeavesTheDailyClockUpdateToIt) {
+    Settings settings;
+    SetDefaults(settings, appDir());
+    settings.autosynch = true;
+    settings.autotime = encodeTime(7, 0, 0);
+    settings.autoserver = "127.0.0.1";
+    RegistryStore store(userRegistry(), "HKEY_CURRENT_USER", true);
+    ASSERT_TRUE(SaveSettings(settings, store));
+    writeBells({});
+    auto service = std::make_unique<RingerLock>(bellFile(), RingerRole::Service, 4242);
+    ASSERT_TRUE(service->tryAcquire());
+    MainWindow& window = start();
+    clock.set(at(2025, 1, 15, 7, 0, 5)); // within the minute of the daily update
+    auto* synchTimer = find<QTimer>("SynchTimer");
+    ASSERT_TRUE(synchTimer->isActive());
+    synchTimer->setInterval(10);
+    const std::string retrieving = "Retrieving Time From Server...";
+
+    QTest::qWait(200);
+    EXPECT_EQ(logText().find(retrieving), std::string::npos);
+
+    service.reset();
+    window.checkBells(); // takes the ringing over
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return logText().find(retrieving) != std::string::npos; }, 2000));
 }
 
 TEST_F(BellsTest, TimersShowTheTimeAndTheStatusLine) {
