@@ -5,6 +5,7 @@
 #include "bell_file.h"
 #include "bell_file_lock.h"
 #include "bell_file_opening.h"
+#include "kept_messages.h"
 #include "schedule_builder.h"
 
 #include <algorithm>
@@ -49,18 +50,6 @@ std::string goneBell(const BellTables& current, const AlRec& seen) {
            " by another program meanwhile, so your change was not made. The bell list now "
            "shows the bells as they are.";
 }
-
-// Keeps what the reader says, to be passed on or folded into one refusal.
-class KeptMessages final : public Messages {
-public:
-    void warning(const std::string& text) override { texts.push_back(text); }
-    void information(const std::string& text) override { texts.push_back(text); }
-    bool confirm(const std::string& text) override {
-        texts.push_back(text);
-        return false;
-    }
-    std::vector<std::string> texts;
-};
 
 // The file as it is now, in `current`; or why no change can be made to it. A missing file holds
 // nobody's changes: the change is made to the tables as this program has them.
@@ -150,30 +139,18 @@ bool BellStore::setEnabled(std::int32_t bell, bool enabled, Messages& messages) 
     if (bell < 1 || bell > tables_.AlarmCount) {
         return false;
     }
-    const AlRec seen = tables_.Alarms[at(bell)];
-    return change(messages, [&](BellTables& current) {
-        const std::int32_t found = findBell(current, bell, seen);
-        if (found == 0) {
-            return goneBell(current, seen);
-        }
-        current.Alarms[at(found)].enabled = enabled;
-        return std::string();
-    });
+    return changeBell(bell, tables_.Alarms[at(bell)], messages,
+                      [enabled](BellTables& current, std::int32_t found) {
+                          current.Alarms[at(found)].enabled = enabled;
+                      });
 }
 
 bool BellStore::remove(std::int32_t bell, Messages& messages) {
     if (bell < 1 || bell > tables_.AlarmCount) {
         return false;
     }
-    const AlRec seen = tables_.Alarms[at(bell)];
-    return change(messages, [&](BellTables& current) {
-        const std::int32_t found = findBell(current, bell, seen);
-        if (found == 0) {
-            return goneBell(current, seen);
-        }
-        current.deleteBell(found);
-        return std::string();
-    });
+    return changeBell(bell, tables_.Alarms[at(bell)], messages,
+                      [](BellTables& current, std::int32_t found) { current.deleteBell(found); });
 }
 
 bool BellStore::add(const AlRec& record, Messages& messages) {
@@ -190,12 +167,21 @@ bool BellStore::replace(std::int32_t bell, const AlRec& seen, const AlRec& recor
     if (bell < 1) {
         return false;
     }
-    return change(messages, [&](BellTables& current) {
-        const std::int32_t found = findBell(current, bell, seen);
-        if (found == 0) {
-            return goneBell(current, seen);
-        }
+    return changeBell(bell, seen, messages, [&record](BellTables& current, std::int32_t found) {
         current.Alarms[at(found)] = record;
+    });
+}
+
+bool BellStore::changeBell(std::int32_t bell, const AlRec& seen, Messages& messages,
+                           const BellChange& apply) {
+    // A copy: the tables the bell was seen in are replaced by the change.
+    const AlRec kept = seen;
+    return change(messages, [&](BellTables& current) {
+        const std::int32_t found = findBell(current, bell, kept);
+        if (found == 0) {
+            return goneBell(current, kept);
+        }
+        apply(current, found);
         return std::string();
     });
 }

@@ -61,6 +61,10 @@ private:
     // What a change does to the file's tables: empty, or why it no longer applies.
     using Change = std::function<std::string(BellTables& current)>;
     bool change(Messages& messages, const Change& apply);
+    // A change of the bell seen as bell `bell`, made where it is found now.
+    using BellChange = std::function<void(BellTables& current, std::int32_t found)>;
+    bool changeBell(std::int32_t bell, const AlRec& seen, Messages& messages,
+                    const BellChange& apply);
     void tell();
 
     BellTables& tables_;

@@ -2,6 +2,7 @@
 // The program at start-up: settings, bell file, log, autostart and the main window
 #include "shell/program.h"
 
+#include "core/kept_messages.h"
 #include "core/stale_temporaries.h"
 #include "shell/autostart.h"
 #include "shell/bundled_sounds.h"
@@ -12,22 +13,6 @@
 #include <filesystem>
 
 namespace tintora {
-namespace {
-
-// Keeps start-up messages until the main window can log and show them.
-class KeptMessages final : public Messages {
-public:
-    void warning(const std::string& text) override { texts.push_back(text); }
-    void information(const std::string& text) override { texts.push_back(text); }
-    bool confirm(const std::string& text) override {
-        texts.push_back(text);
-        return false;
-    }
-
-    std::vector<std::string> texts;
-};
-
-} // namespace
 
 bool isHiddenStart(const QStringList& arguments) {
     for (const QString& argument : arguments) {
@@ -59,8 +44,8 @@ Program::Program(const StartupInputs& inputs, const MainWindowServices& services
     removeStaleTemporaries(std::filesystem::path(inputs.userRegistryPath).parent_path().string());
     StartSettings(context_.settings, context_.appDir, userRegistry_, machineRegistry_);
 
-    // Nothing may wait for a person before the trigger runs: the messages are logged and shown
-    // once the main window exists.
+    // Nothing may wait for a person before the trigger runs: the messages are kept, then logged
+    // and shown once the main window exists.
     auto runtime = std::make_unique<BellRuntime>(
         context_.tables, context_.settings, log_,
         RuntimeParts{services.clock, services.createPlayer, services.clockSetter},

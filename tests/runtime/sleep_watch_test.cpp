@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Resume and clock steps, from logind's signal on a private bus and from the clocks alone.
 #include "runtime/sleep_watch.h"
+#include "support/logind_stand_in.h"
 
 #include <QDBusConnection>
-#include <QDBusMessage>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -27,48 +26,21 @@ struct ScriptedClocks {
 
 class SleepWatchTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        QDBusConnection::disconnectFromBus(QStringLiteral("watcher"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("logind"));
-        if (daemon.state() != QProcess::NotRunning) {
-            daemon.terminate();
-            if (!daemon.waitForFinished(10'000)) {
-                daemon.kill();
-                daemon.waitForFinished();
-            }
-        }
+    void TearDown() override { QDBusConnection::disconnectFromBus(QStringLiteral("watcher")); }
+
+    void startBus() { ASSERT_EQ(logind.start(), ""); }
+    void announce(bool start) { ASSERT_TRUE(logind.announce(start)); }
+    QDBusConnection watcherBus() {
+        return QDBusConnection::connectToBus(logind.address(), QStringLiteral("watcher"));
     }
 
-    // A private bus with a stand-in for logind on it.
-    void startBus() {
-        daemon.start(QStringLiteral("dbus-daemon"),
-                     {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                      QStringLiteral("--print-address=1")});
-        ASSERT_TRUE(daemon.waitForStarted(10'000)) << "dbus-daemon could not start";
-        ASSERT_TRUE(daemon.waitForReadyRead(10'000)) << "dbus-daemon printed no address";
-        address = QString::fromUtf8(daemon.readLine()).trimmed();
-        logind = QDBusConnection::connectToBus(address, QStringLiteral("logind"));
-        ASSERT_TRUE(logind.registerService(QStringLiteral("org.freedesktop.login1")));
-    }
-
-    void announce(bool start) {
-        QDBusMessage signal = QDBusMessage::createSignal(
-            QStringLiteral("/org/freedesktop/login1"),
-            QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"));
-        signal << start;
-        ASSERT_TRUE(logind.send(signal));
-    }
-
-    QProcess daemon;
-    QString address;
-    QDBusConnection logind{QStringLiteral("none")};
+    test::LogindStandIn logind;
     ScriptedClocks clocks;
 };
 
 TEST_F(SleepWatchTest, LogindsSignalReportsTheResumeOnce) {
     startBus();
-    SleepWatch watch(QDBusConnection::connectToBus(address, QStringLiteral("watcher")),
-                     clocks.reader());
+    SleepWatch watch(watcherBus(), clocks.reader());
     ASSERT_TRUE(watch.listensToLogind());
     QSignalSpy suspending(&watch, &SleepWatch::suspending);
     QSignalSpy resumed(&watch, &SleepWatch::resumed);

@@ -10,9 +10,8 @@
 #include "shell/settings.h"
 #include "sink_recorder.h"
 #include "sound_files.h"
+#include "support/logind_stand_in.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QProcess>
 #include <QTest>
 #include <csignal>
@@ -244,32 +243,11 @@ class ServiceAsleep : public ServiceTest {
 protected:
     void SetUp() override {
         ServiceTest::SetUp();
-        bus.start(QStringLiteral("dbus-daemon"),
-                  {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                   QStringLiteral("--print-address=1")});
-        ASSERT_TRUE(bus.waitForStarted(10000)) << "dbus-daemon could not start";
-        ASSERT_TRUE(bus.waitForReadyRead(10000)) << "dbus-daemon printed no address";
-        address = QString::fromUtf8(bus.readLine()).trimmed();
-        logind = QDBusConnection::connectToBus(address, QStringLiteral("logind"));
-        ASSERT_TRUE(logind.registerService(QStringLiteral("org.freedesktop.login1")));
+        ASSERT_EQ(logind.start(), "");
     }
-    void TearDown() override {
-        ServiceTest::TearDown();
-        QDBusConnection::disconnectFromBus(QStringLiteral("logind"));
-        bus.terminate();
-        bus.waitForFinished(10000);
-    }
-    void announce(bool sleeping) {
-        QDBusMessage signal = QDBusMessage::createSignal(
-            QStringLiteral("/org/freedesktop/login1"),
-            QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"));
-        signal << sleeping;
-        ASSERT_TRUE(logind.send(signal));
-    }
+    void announce(bool sleeping) { ASSERT_TRUE(logind.announce(sleeping)); }
 
-    QProcess bus;
-    QString address;
-    QDBusConnection logind{QString()};
+    LogindStandIn logind;
 };
 
 TEST_F(ServiceAsleep, AfterAResumeItChecksAtOnceAndLogsTheBellItSleptThrough) {
@@ -277,7 +255,7 @@ TEST_F(ServiceAsleep, AfterAResumeItChecksAtOnceAndLogsTheBellItSleptThrough) {
     const AlRec bell = bellIn(6, "Slept through", sounds.tone("slept.wav", 0.5));
     writeBells({bell});
     QProcessEnvironment env = environment();
-    env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), address);
+    env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), logind.address());
     QProcess& service = start(QStringLiteral(TINTORA_SERVICE), {}, env);
     ASSERT_TRUE(waitForLog("Background service started"));
 
