@@ -261,7 +261,7 @@ void BellWizardDialog::collectPages() {
 }
 
 void BellWizardDialog::showFlow() {
-    ui_.pgWizard->setCurrentIndex(flow_.page() - 1);
+    ui_.pgWizard->setCurrentIndex(static_cast<int>(flow_.page()) - 1);
     ui_.btnNext->setText(QString::fromStdString(flow_.nextCaption()));
     ui_.btnNext->setAccessibleName(ui_.btnNext->text());
     ui_.btnPrevious->setEnabled(flow_.previousEnabled());
