@@ -4,8 +4,8 @@
 #include "clock/time_synchroniser.h"
 #include "core/formats.h"
 #include "fake_ntp_server.h"
-#include "recording_clock_setter.h"
 #include "support/fake_clock.h"
+#include "support/recording_clock_setter.h"
 #include "support/recording_messages.h"
 
 #include <QTest>
@@ -263,7 +263,7 @@ TEST_F(TimeSynchroniserTest, ManualUpdateTexts) {
         SCOPED_TRACE(c.server);
         messages = {};
         view.statuses.clear();
-        setter.refuse = c.refuse;
+        setter.answerWith(c.refuse ? test::ClockStepRefused : test::ClockStepTaken);
         view.setServerText(c.server);
         sync->updateSystemTimeClicked();
         waitForExchange();
