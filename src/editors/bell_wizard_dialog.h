@@ -27,7 +27,7 @@ QString fileDialogFilter(const QString& filter);
 
 // What the bell wizard needs from the program around it.
 struct BellWizardContext {
-    BellStore& bells;    // the wizard stores its bell here; the store's clock is the wizard's
+    BellStore& bells;   // the wizard stores its bell here; the store's clock is the wizard's
     BellEdit edit;      // what to do
     Messages& messages; // refusals and write failures, unless wizardMessages is set
     // Makes message boxes placed at the wizard itself, for its refusals and write failures.

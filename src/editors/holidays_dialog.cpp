@@ -2,9 +2,8 @@
 // The Holidays/Exceptions dialog: the list, Add, Edit, Delete and OK over its model
 #include "holidays_dialog.h"
 
-#include "core/bell_file_lock.h"
-
 #include "calendar/import_plan.h"
+#include "core/bell_file_lock.h"
 #include "exception_wizard_dialog.h"
 #include "import_preview_dialog.h"
 #include "ui/dialog_placement.h"
