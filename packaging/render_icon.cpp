@@ -1,10 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Build tool that renders the program's SVG icon to a square PNG of a given size
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <cstdio>
 
-// Renders the program's SVG icon to a square PNG: render_icon IN.svg SIZE OUT.png
+// render_icon IN.svg SIZE OUT.png
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::fputs("usage: render_icon IN.svg SIZE OUT.png\n", stderr);

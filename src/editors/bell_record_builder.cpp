@@ -95,16 +95,16 @@ void storeKind(TimeRec& tm, const BellWizardPages& pages, const BellWizardFlow& 
     tm.AlType = flow.kind();
     switch (flow.kind()) {
     case AlTypes::Daily:
-        tm.AlXDays = flow.repnum();
+        tm.AlXDays = flow.interval();
         break;
     case AlTypes::Minute:
-        tm.AlXMin = flow.repnum();
+        tm.AlXMin = flow.interval();
         break;
     case AlTypes::Hourly:
-        tm.AlXHours = flow.repnum();
+        tm.AlXHours = flow.interval();
         break;
     case AlTypes::Annually:
-        tm.AlXYears = flow.repnum();
+        tm.AlXYears = flow.interval();
         break;
     case AlTypes::Weekly:
         tm.AlWeekdayNum = 0;
@@ -115,7 +115,7 @@ void storeKind(TimeRec& tm, const BellWizardPages& pages, const BellWizardFlow& 
         }
         tm.AlXWeeks = pages.weekly == WeeklyChoice::EveryWeek  ? 1
                       : pages.weekly == WeeklyChoice::BiWeekly ? 2
-                                                               : flow.weekrepx();
+                                                               : flow.everyXWeeks();
         break;
     case AlTypes::Monthly:
         switch (pages.monthly) {

@@ -140,13 +140,13 @@ void BellWizardDialog::connectEnablingRules() {
     // The month area shows the panel of the last "Specified" choice, greyed for the others.
     connect(ui_.rbSpecDays, &QRadioButton::toggled, this, [this](bool chosen) {
         if (chosen) {
-            ui_.stMonthArea->setCurrentIndex(0);
+            ui_.stMonthArea->setCurrentIndex(MonthDaysPanel);
             ui_.stMonthArea->setEnabled(true);
         }
     });
     connect(ui_.rbSpecDaysByWeek, &QRadioButton::toggled, this, [this](bool chosen) {
         if (chosen) {
-            ui_.stMonthArea->setCurrentIndex(1);
+            ui_.stMonthArea->setCurrentIndex(MonthWeeksPanel);
             ui_.stMonthArea->setEnabled(true);
         }
     });
@@ -261,7 +261,7 @@ void BellWizardDialog::collectPages() {
 }
 
 void BellWizardDialog::showFlow() {
-    ui_.pgWizard->setCurrentIndex(flow_.page() - 1);
+    ui_.pgWizard->setCurrentIndex(static_cast<int>(flow_.page()) - 1);
     ui_.btnNext->setText(QString::fromStdString(flow_.nextCaption()));
     ui_.btnNext->setAccessibleName(ui_.btnNext->text());
     ui_.btnPrevious->setEnabled(flow_.previousEnabled());

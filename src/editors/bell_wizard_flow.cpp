@@ -91,34 +91,33 @@ BellWizardFlow::BellWizardFlow(const BellTables& tables, const BellEdit& edit, c
     , messages_(messages) {}
 
 BellWizardFlow::Step BellWizardFlow::next(const BellWizardPages& pages) {
-    const int shown = page_;
     bool passed = true;
-    switch (shown) {
-    case 1:
+    switch (page_) {
+    case BellWizardPage::Sound:
         passed = checkSound(pages);
         break;
-    case 2:
+    case BellWizardPage::Start:
         passed = checkStart(pages);
         break;
-    case 3:
+    case BellWizardPage::Repetition:
         passed = checkRepetition(pages);
         break;
-    case 4:
+    case BellWizardPage::Frequency:
         leaveFrequency(pages);
         break;
-    case 5:
+    case BellWizardPage::Monthly:
         passed = checkMonthly(pages);
         break;
-    case 6:
+    case BellWizardPage::Weekly:
         passed = checkWeekly(pages);
         break;
-    case 7:
+    case BellWizardPage::Dates:
         passed = checkDates(pages);
         break;
-    case 8:
+    case BellWizardPage::Interval:
         passed = checkInterval(pages);
         break;
-    default:
+    case BellWizardPage::Name:
         return checkName(pages) ? Step::Finish : Step::Stayed;
     }
     return passed ? Step::Moved : Step::Stayed;
@@ -127,38 +126,42 @@ BellWizardFlow::Step BellWizardFlow::next(const BellWizardPages& pages) {
 void BellWizardFlow::previous(const BellWizardPages& pages) {
     nextCaption_ = NextCaption;
     switch (page_) {
-    case 1:
+    case BellWizardPage::Sound:
         return;
-    case 2:
-    case 3:
-    case 4:
-        page_ -= 1;
+    case BellWizardPage::Start:
+        page_ = BellWizardPage::Sound;
         return;
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-        page_ = 4;
+    case BellWizardPage::Repetition:
+        page_ = BellWizardPage::Start;
         return;
-    default:
+    case BellWizardPage::Frequency:
+        page_ = BellWizardPage::Repetition;
+        return;
+    case BellWizardPage::Monthly:
+    case BellWizardPage::Weekly:
+    case BellWizardPage::Dates:
+    case BellWizardPage::Interval:
+        page_ = BellWizardPage::Frequency;
+        return;
+    case BellWizardPage::Name:
         break;
     }
     if (pages.end == BellEndChoice::Individual) {
-        page_ = 3;
+        page_ = BellWizardPage::Repetition;
         return;
     }
     switch (kind_) {
     case AlTypes::Weekly:
-        page_ = 6;
+        page_ = BellWizardPage::Weekly;
         break;
     case AlTypes::Monthly:
-        page_ = 5;
+        page_ = BellWizardPage::Monthly;
         break;
     case AlTypes::Select:
-        page_ = 7;
+        page_ = BellWizardPage::Dates;
         break;
     default:
-        page_ = 8;
+        page_ = BellWizardPage::Interval;
         break;
     }
 }
@@ -185,50 +188,50 @@ bool BellWizardFlow::checkSound(const BellWizardPages& pages) {
         repeatTime_ = *seconds;
     }
     previousEnabled_ = true;
-    show(2, NextCaption);
+    show(BellWizardPage::Start, NextCaption);
     return true;
 }
 
 bool BellWizardFlow::checkStart(const BellWizardPages& pages) {
-    startdt_ = combineDateTime(pages.startDay, pages.startTime);
-    if (edit_.NewAlarm && toMillis(startdt_) < toMillis(clock_.now())) {
+    startMoment_ = combineDateTime(pages.startDay, pages.startTime);
+    if (edit_.NewAlarm && toMillis(startMoment_) < toMillis(clock_.now())) {
         return refuse(PastStartMessage);
     }
-    show(3, NextCaption);
+    show(BellWizardPage::Repetition, NextCaption);
     return true;
 }
 
 bool BellWizardFlow::checkRepetition(const BellWizardPages& pages) {
     if (pages.end == BellEndChoice::Individual) {
-        show(9, FinishCaption);
+        show(BellWizardPage::Name, FinishCaption);
         return true;
     }
     if (pages.end == BellEndChoice::UntilDate) {
-        repend_ = combineDateTime(pages.endDate, pages.endTime);
-        if (toMillis(repend_) < toMillis(startdt_)) {
+        endMoment_ = combineDateTime(pages.endDate, pages.endTime);
+        if (toMillis(endMoment_) < toMillis(startMoment_)) {
             return refuse(EndBeforeStartMessage);
         }
     }
-    show(4, NextCaption);
+    show(BellWizardPage::Frequency, NextCaption);
     return true;
 }
 
 void BellWizardFlow::leaveFrequency(const BellWizardPages& pages) {
     kind_ = pages.frequency;
-    if (auto interval = intervalPageFor(kind_)) {
-        intervalPage_ = *interval;
-        show(8, NextCaption);
+    if (auto texts = intervalPageFor(kind_)) {
+        intervalPage_ = *texts;
+        show(BellWizardPage::Interval, NextCaption);
         return;
     }
     switch (kind_) {
     case AlTypes::Weekly:
-        show(6, NextCaption);
+        show(BellWizardPage::Weekly, NextCaption);
         break;
     case AlTypes::Monthly:
-        show(5, NextCaption);
+        show(BellWizardPage::Monthly, NextCaption);
         break;
     default:
-        show(7, NextCaption);
+        show(BellWizardPage::Dates, NextCaption);
         break;
     }
 }
@@ -241,7 +244,7 @@ bool BellWizardFlow::checkMonthly(const BellWizardPages& pages) {
     if (pages.monthly == MonthlyChoice::SpecifiedDays && !anyTicked(pages.monthDays)) {
         return refuse(NoDayMessage);
     }
-    show(9, FinishCaption);
+    show(BellWizardPage::Name, FinishCaption);
     return true;
 }
 
@@ -254,12 +257,12 @@ bool BellWizardFlow::checkWeekly(const BellWizardPages& pages) {
         if (!weeks) {
             return refuse(WeeksNotWholeMessage);
         }
-        weekrepx_ = *weeks;
-        if (weekrepx_ < MinWeeks || weekrepx_ > MaxWeeks) {
+        everyXWeeks_ = *weeks;
+        if (everyXWeeks_ < MinWeeks || everyXWeeks_ > MaxWeeks) {
             return refuse(WeeksRangeMessage);
         }
     }
-    show(9, FinishCaption);
+    show(BellWizardPage::Name, FinishCaption);
     return true;
 }
 
@@ -267,23 +270,23 @@ bool BellWizardFlow::checkDates(const BellWizardPages& pages) {
     if (pages.dates.empty()) {
         return refuse(NoDayMessage);
     }
-    show(9, FinishCaption);
+    show(BellWizardPage::Name, FinishCaption);
     return true;
 }
 
 bool BellWizardFlow::checkInterval(const BellWizardPages& pages) {
-    auto interval = parseWholeNumber(pages.intervalText);
-    if (!interval) {
+    auto parsed = parseWholeNumber(pages.intervalText);
+    if (!parsed) {
         return refuse(IntervalNotWholeMessage);
     }
-    repnum_ = *interval;
-    if (repnum_ > intervalPage_.maximum) {
+    interval_ = *parsed;
+    if (interval_ > intervalPage_.maximum) {
         return refuse(IntervalAboveMaximumMessage);
     }
-    if (repnum_ < 1) {
+    if (interval_ < 1) {
         return refuse(IntervalBelowOneMessage);
     }
-    show(9, FinishCaption);
+    show(BellWizardPage::Name, FinishCaption);
     return true;
 }
 
@@ -309,7 +312,7 @@ bool BellWizardFlow::refuse(const std::string& message) {
     return false;
 }
 
-void BellWizardFlow::show(int page, const std::string& caption) {
+void BellWizardFlow::show(BellWizardPage page, const std::string& caption) {
     page_ = page;
     nextCaption_ = caption;
 }

@@ -25,7 +25,7 @@ inline const std::string FinishCaption = "Finish";
 // Optional sign and decimal digits, blanks around allowed, within the 32-bit range.
 std::optional<std::int32_t> parseWholeNumber(const std::string& text);
 
-// What page 8 shows for the kind chosen on page 4.
+// What the interval page shows for the kind chosen on the frequency page.
 struct IntervalPage {
     std::string prompt;
     std::string note;
@@ -35,7 +35,7 @@ struct IntervalPage {
 std::optional<IntervalPage> intervalPageFor(AlTypes kind);
 
 // The bell wizard's page flow: which page shows, the Next and Previous buttons, and the checks
-// each page makes before the wizard moves on. Pages are numbered 1 to 9. Reads NewAlarm and
+// each page makes before the wizard moves on. Reads NewAlarm and
 // DupAlarm of the edit, Alarms and AlarmCount of the tables; changes nothing in them.
 class BellWizardFlow {
 public:
@@ -44,23 +44,28 @@ public:
     BellWizardFlow(const BellTables& tables, const BellEdit& edit, const Clock& clock,
                    Messages& messages);
 
-    // Checks the page shown. Stayed: refused with a warning. Finish: page 9's name passed and the
-    // bell is to be stored.
+    // Checks the page shown. Stayed: refused with a warning. Finish: the name page's name passed
+    // and the bell is to be stored.
     Step next(const BellWizardPages& pages);
-    // Moves back without checks; on page 1 nothing happens.
+    // Moves back without checks; on the sound page nothing happens.
     void previous(const BellWizardPages& pages);
 
-    int page() const { return page_; }
+    BellWizardPage page() const { return page_; }
     bool previousEnabled() const { return previousEnabled_; }
     const std::string& nextCaption() const { return nextCaption_; }
-    // Page 8's texts and maximum; empty until page 4 is first left with an interval kind.
+    // The interval page's texts and maximum; empty until the frequency page is first left with an
+    // interval kind.
     const IntervalPage& intervalPage() const { return intervalPage_; }
 
     // Values kept between pages, read by the record builder on Finish.
-    TDateTime startdt() const { return startdt_; }
-    TDateTime repend() const { return repend_; }
-    std::int32_t weekrepx() const { return weekrepx_; }
-    std::int32_t repnum() const { return repnum_; }
+    // The first ring: the start day with the start time.
+    TDateTime startMoment() const { return startMoment_; }
+    // The end day with the end time, when the bell repeats until a date.
+    TDateTime endMoment() const { return endMoment_; }
+    // X of "Every X weeks", when that weekly choice is made.
+    std::int32_t everyXWeeks() const { return everyXWeeks_; }
+    // Minutes, hours, days or years between rings, by the kind of the interval page.
+    std::int32_t interval() const { return interval_; }
     std::int32_t repeatTime() const { return repeatTime_; }
     AlTypes kind() const { return kind_; }
 
@@ -75,20 +80,20 @@ private:
     bool checkInterval(const BellWizardPages& pages);
     bool checkName(const BellWizardPages& pages);
     bool refuse(const std::string& message);
-    void show(int page, const std::string& caption);
+    void show(BellWizardPage page, const std::string& caption);
 
     const BellTables& tables_;
     const BellEdit& edit_;
     const Clock& clock_;
     Messages& messages_;
-    int page_ = 1;
+    BellWizardPage page_ = BellWizardPage::Sound;
     bool previousEnabled_ = false;
     std::string nextCaption_ = NextCaption;
     IntervalPage intervalPage_;
-    TDateTime startdt_ = 0;
-    TDateTime repend_ = 0;
-    std::int32_t weekrepx_ = 0;
-    std::int32_t repnum_ = 0;
+    TDateTime startMoment_ = 0;
+    TDateTime endMoment_ = 0;
+    std::int32_t everyXWeeks_ = 0;
+    std::int32_t interval_ = 0;
     std::int32_t repeatTime_ = 0;
     AlTypes kind_ = AlTypes::Daily;
 };

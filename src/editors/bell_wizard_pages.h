@@ -10,6 +10,19 @@
 
 namespace tintora {
 
+// The bell wizard's pages, numbered as the user sees them and in the order of the dialog's stack.
+enum class BellWizardPage {
+    Sound = 1,
+    Start,
+    Repetition,
+    Frequency,
+    Monthly,
+    Weekly,
+    Dates,
+    Interval,
+    Name,
+};
+
 // The radio choices of the bell wizard's pages.
 enum class BellEndChoice { Individual, Forever, UntilDate };
 enum class MonthlyChoice { FirstDay, LastDay, SpecifiedDays, SpecifiedDaysByWeek };

@@ -211,7 +211,7 @@ void buildMonthlyPage(BellWizardUi& ui, QWidget* page) {
         dayGrid->addWidget(ui.chkMonthDay[day], static_cast<int>(day / 7),
                            static_cast<int>(day % 7));
     }
-    ui.stMonthArea->addWidget(dayPanel);
+    ui.stMonthArea->insertWidget(MonthDaysPanel, dayPanel);
 
     auto* weekPanel = named(new QWidget, QStringLiteral("pnMonthWeeks"),
                             QStringLiteral("Weekdays and weeks of the month"));
@@ -230,11 +230,11 @@ void buildMonthlyPage(BellWizardUi& ui, QWidget* page) {
         weeks->addWidget(ui.chkMonthWeek[week]);
     }
     weekLayout->addLayout(weeks);
-    ui.stMonthArea->addWidget(weekPanel);
+    ui.stMonthArea->insertWidget(MonthWeeksPanel, weekPanel);
     layout->addWidget(ui.stMonthArea);
     layout->addStretch();
     ui.rbFirstDay->setChecked(true);
-    ui.stMonthArea->setCurrentIndex(0);
+    ui.stMonthArea->setCurrentIndex(MonthDaysPanel);
     ui.stMonthArea->setEnabled(false);
 }
 

@@ -21,6 +21,9 @@ namespace tintora {
 
 class SpinEdit;
 
+// The panels of the monthly page's month area, in the order of its stack.
+enum MonthAreaPanel { MonthDaysPanel, MonthWeeksPanel };
+
 // The bell wizard's widgets: the header band, nine pages without tabs and the button row. Every
 // control carries an object name and an accessible name.
 struct BellWizardUi {
@@ -51,7 +54,7 @@ struct BellWizardUi {
     QRadioButton* rbLastDay = nullptr;
     QRadioButton* rbSpecDays = nullptr;
     QRadioButton* rbSpecDaysByWeek = nullptr;
-    QStackedWidget* stMonthArea = nullptr; // 0: day panel, 1: week panel
+    QStackedWidget* stMonthArea = nullptr; // panels by MonthAreaPanel
     std::array<QCheckBox*, 31> chkMonthDay{};
     std::array<QCheckBox*, 7> chkMonthWeekday{};
     std::array<QCheckBox*, 5> chkMonthWeek{};

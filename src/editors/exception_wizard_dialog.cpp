@@ -366,7 +366,7 @@ void ExceptionWizardDialog::readControls() {
 }
 
 void ExceptionWizardDialog::showModel() {
-    pgEWiz->setCurrentIndex(model_.page() - 1);
+    pgEWiz->setCurrentIndex(static_cast<int>(model_.page()) - 1);
     showKindPage();
     teExceptionName->setText(QString::fromStdString(model_.values.name));
     showTimeFrame();

@@ -79,32 +79,40 @@ ExceptionWizardModel::ExceptionWizardModel(ExList& work, bool newException,
 
 bool ExceptionWizardModel::next(Messages& messages) {
     switch (page_) {
-    case 1:
+    case ExceptionWizardPage::Kind:
         if (values.name.empty() || isDefaultNameOfAnyKind(values.name)) {
             values.name = ExceptionKindName(values.kind);
         }
-        page_ = 2;
+        page_ = ExceptionWizardPage::Details;
         return false;
-    case 2:
+    case ExceptionWizardPage::Details:
         if (const auto refusal = kindPageRefusal()) {
             messages.warning(*refusal);
             return false;
         }
-        page_ = 3;
+        page_ = ExceptionWizardPage::Name;
         return false;
-    default:
-        if (values.name.empty()) {
-            messages.warning(EmptyExceptionNameMessage);
-            return false;
-        }
-        store();
-        return true;
+    case ExceptionWizardPage::Name:
+        break;
     }
+    if (values.name.empty()) {
+        messages.warning(EmptyExceptionNameMessage);
+        return false;
+    }
+    store();
+    return true;
 }
 
 void ExceptionWizardModel::previous() {
-    if (page_ > 1) {
-        --page_;
+    switch (page_) {
+    case ExceptionWizardPage::Kind:
+        break;
+    case ExceptionWizardPage::Details:
+        page_ = ExceptionWizardPage::Kind;
+        break;
+    case ExceptionWizardPage::Name:
+        page_ = ExceptionWizardPage::Details;
+        break;
     }
 }
 

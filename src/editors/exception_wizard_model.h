@@ -32,6 +32,14 @@ struct ExceptionWizardValues {
     std::array<bool, 7> weekdays{};
 };
 
+// The exception wizard's pages, numbered as the user sees them and in the order of the dialog's
+// stack.
+enum class ExceptionWizardPage {
+    Kind = 1, // "Exception type"
+    Details,  // the notebook page of the chosen kind
+    Name,
+};
+
 // The warning shown when Finish is pressed with an empty name.
 inline constexpr const char* EmptyExceptionNameMessage = "Please enter a name for the exception.";
 
@@ -43,10 +51,12 @@ public:
 
     ExceptionWizardValues values;
 
-    // 1..3; the notebook page of page 2 follows values.kind.
-    int page() const { return page_; }
-    bool previousEnabled() const { return page_ > 1; }
-    std::string nextCaption() const { return page_ == 3 ? "Finish" : "Next >>"; }
+    // The details page shows the notebook page of values.kind.
+    ExceptionWizardPage page() const { return page_; }
+    bool previousEnabled() const { return page_ != ExceptionWizardPage::Kind; }
+    std::string nextCaption() const {
+        return page_ == ExceptionWizardPage::Name ? "Finish" : "Next >>";
+    }
     std::string caption() const { return newException_ ? "Add Exception" : "Edit Exception"; }
     // Whether the two time fields of "SelectDates" take input.
     bool selectTimesEnabled() const { return !values.allDay; }
@@ -71,7 +81,7 @@ private:
     ExList& work_;
     bool newException_;
     std::int32_t curException_;
-    int page_ = 1;
+    ExceptionWizardPage page_ = ExceptionWizardPage::Kind;
     std::optional<TDateTime> pcal2lastdate;
     TDateTime pcal2seltime = 0;
 };

@@ -4,8 +4,9 @@
 #include "clock/time_synchroniser.h"
 #include "core/formats.h"
 #include "fake_ntp_server.h"
-#include "recording_clock_setter.h"
 #include "support/fake_clock.h"
+#include "support/recording_clock_setter.h"
+#include "support/recording_log.h"
 #include "support/recording_messages.h"
 
 #include <QTest>
@@ -78,11 +79,6 @@ struct RecordingSettings final : SynchSettings {
     std::vector<Saved> saves;
 };
 
-struct RecordingLog final : LogSink {
-    void WriteLog(const std::string& text) override { lines.push_back(text); }
-    std::vector<std::string> lines;
-};
-
 class TimeSynchroniserTest : public ::testing::Test {
 protected:
     // A short reply time-out keeps the silent-server cases quick; the program waits 5 s.
@@ -112,7 +108,7 @@ protected:
     FakeView view;
     RecordingSettings settings;
     test::RecordingMessages messages;
-    RecordingLog log;
+    test::RecordingLog log;
     test::FakeClock clock;
     test::RecordingClockSetter setter;
     std::optional<TimeSynchroniser> sync;
@@ -263,7 +259,7 @@ TEST_F(TimeSynchroniserTest, ManualUpdateTexts) {
         SCOPED_TRACE(c.server);
         messages = {};
         view.statuses.clear();
-        setter.refuse = c.refuse;
+        setter.answerWith(c.refuse ? test::ClockStepRefused : test::ClockStepTaken);
         view.setServerText(c.server);
         sync->updateSystemTimeClicked();
         waitForExchange();

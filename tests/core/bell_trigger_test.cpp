@@ -4,51 +4,24 @@
 #include "core/schedule_builder.h"
 #include "core/schedule_test_support.h"
 #include "support/fake_clock.h"
+#include "support/recording_log.h"
+#include "support/recording_ringer.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace tintora::test {
 namespace {
 
-// Records what reaches the ringer and what the trigger shows its listeners.
-class RecordingRinger final : public BellRinger, public TriggerListener, public LogSink {
+// Records what the trigger shows its listeners.
+class RecordingListener final : public TriggerListener {
 public:
-    void prepare(const RingingBell& bell, TDateTime moment) override {
-        prepared.push_back(bell.number);
-        preparedMoments.push_back(moment);
-    }
-    void ring(const RingingBell& bell) override {
-        rung.push_back(bell.number);
-        rungFiles.push_back(bell.sound.wavfile);
-        if (duringRing) {
-            duringRing(bell.number);
-        }
-        if (bell.number == failingBell) {
-            throw std::runtime_error("device busy");
-        }
-    }
-    void stop() override {}
-    bool bellActive() const override { return active; }
-    void addListener(RingerListener&) override {}
-    void removeListener(RingerListener&) override {}
-
     void statusLineChanged(const std::string& text) override { status.push_back(text); }
     void scheduleRebuilt() override { ++rebuilds; }
-    void WriteLog(const std::string& text) override { log.push_back(text); }
 
-    bool active = false;
-    int failingBell = 0;
-    std::function<void(std::int32_t)> duringRing;
     std::vector<std::string> status;
-    std::vector<std::int32_t> rung;
-    std::vector<std::string> rungFiles;
-    std::vector<std::string> log;
-    std::vector<std::int32_t> prepared;
-    std::vector<TDateTime> preparedMoments;
     int rebuilds = 0;
 };
 
@@ -64,8 +37,10 @@ protected:
     FakeClock clock;
     ScheduleClock scheduleClock{clock};
     BellTables tables;
-    RecordingRinger view;
-    BellTrigger trigger{tables, clock, scheduleClock, view, view, true};
+    RecordingRinger ringer{clock};
+    RecordingLog log;
+    RecordingListener view;
+    BellTrigger trigger{tables, clock, scheduleClock, ringer, log, true};
     BellTriggerTest() { trigger.addListener(view); }
 };
 
@@ -86,17 +61,17 @@ TEST_F(BellTriggerTest, FiresAtTheMomentNeverBefore) {
 
     clock.set(fromMillis(toMillis(eight) - 1));
     trigger.tick();
-    EXPECT_TRUE(view.rung.empty());
+    EXPECT_TRUE(ringer.rung.empty());
     EXPECT_EQ(*trigger.millisUntilFirstDue(), 1);
 
     clock.set(eight);
     trigger.tick();
-    EXPECT_EQ(view.rung, std::vector<std::int32_t>{1});
+    EXPECT_EQ(ringer.rungNumbers(), std::vector<std::int32_t>{1});
     EXPECT_EQ(view.rebuilds, 1);
     // Fired on its exact millisecond: the rebuild starts after it, so it does not come back.
     EXPECT_EQ(iso(firstEntry()), "2025-01-16 08:00:00");
     trigger.tick();
-    EXPECT_EQ(view.rung.size(), 1u);
+    EXPECT_EQ(ringer.rung.size(), 1u);
 }
 
 TEST_F(BellTriggerTest, EveryScheduleBuildAfterAFiringStartsAfterTheFiredMoment) {
@@ -119,9 +94,12 @@ TEST_F(BellTriggerTest, EqualMomentsFireInBellOrderInOneTick) {
     setBells({daily(1, encodeDate(2025, 1, 1), encodeTime(9, 0, 0)), second, third});
     setNow(at(2025, 1, 15, 8), 400);
     trigger.tick();
-    EXPECT_EQ(view.rung, (std::vector<std::int32_t>{2, 3}));
-    EXPECT_EQ(view.rungFiles,
-              (std::vector<std::string>{"/sounds/second.wav", "/sounds/third.mp3"}));
+    EXPECT_EQ(ringer.rungNumbers(), (std::vector<std::int32_t>{2, 3}));
+    std::vector<std::string> rungFiles;
+    for (const auto& r : ringer.rung) {
+        rungFiles.push_back(r.bell.sound.wavfile);
+    }
+    EXPECT_EQ(rungFiles, (std::vector<std::string>{"/sounds/second.wav", "/sounds/third.mp3"}));
     EXPECT_EQ(iso(firstEntry()), "2025-01-15 09:00:00");
 }
 
@@ -147,23 +125,23 @@ TEST_F(BellTriggerTest, OverdueBellsBeyondSixOrBeyondTheLimitAreLoggedAsMissed) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        view.rung.clear();
-        view.log.clear();
+        ringer.rung.clear();
+        log.lines.clear();
         setNow(at(2025, 1, 15, 7));
         tables = tablesWith(namedBells(
             {encodeTime(8, 0, 0), encodeTime(8, 0, 20), encodeTime(8, 0, 40), encodeTime(8, 0, 50),
              encodeTime(8, 0, 59), encodeTime(8, 1, 0), encodeTime(8, 5, 0)}));
         ScheduleClock fresh(clock);
         BuildSchedule(tables, fresh);
-        BellTrigger t(tables, clock, fresh, view, view, true);
+        BellTrigger t(tables, clock, fresh, ringer, log, true);
         t.setMissedBellLimit(c.limitSeconds);
         setNow(at(2025, 1, 15, 8, 6)); // back from stand-by
         t.tick();
-        EXPECT_EQ(view.rung, c.rung);
-        EXPECT_EQ(view.log, c.logged);
+        EXPECT_EQ(ringer.rungNumbers(), c.rung);
+        EXPECT_EQ(log.lines, c.logged);
         EXPECT_EQ(iso(firstEntry()), "2025-01-16 08:00:00");
         t.tick();
-        EXPECT_EQ(view.rung, c.rung);
+        EXPECT_EQ(ringer.rungNumbers(), c.rung);
     }
 }
 
@@ -178,9 +156,10 @@ TEST_F(BellTriggerTest, BellsDueDuringASlowHandOverRingAtTheNextCheck) {
     tables = tablesWith(bells);
     BuildSchedule(tables, scheduleClock);
     std::vector<std::int64_t> lateness;
-    view.duringRing = [&](std::int32_t bell) {
-        lateness.push_back(toMillis(clock.now()) - toMillis(at(2025, 1, 15, 8, 0, bell - 1)));
-        if (bell == 1) {
+    ringer.onRing = [&](const RingingBell& bell) {
+        lateness.push_back(toMillis(clock.now()) -
+                           toMillis(at(2025, 1, 15, 8, 0, bell.number - 1)));
+        if (bell.number == 1) {
             clock.set(fromMillis(toMillis(clock.now()) + 1500)); // the stall
         }
     };
@@ -189,8 +168,8 @@ TEST_F(BellTriggerTest, BellsDueDuringASlowHandOverRingAtTheNextCheck) {
         trigger.tick();
         clock.set(fromMillis(toMillis(clock.now()) + 1000));
     }
-    EXPECT_EQ(view.rung, (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
-    EXPECT_TRUE(view.log.empty());
+    EXPECT_EQ(ringer.rungNumbers(), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
+    EXPECT_TRUE(log.lines.empty());
     const std::int64_t worst = *std::max_element(lateness.begin(), lateness.end());
     RecordProperty("worst_lateness_ms", static_cast<int>(worst));
     std::printf("worst lateness after a 1.5 s hand-over: %lld ms\n", static_cast<long long>(worst));
@@ -205,20 +184,24 @@ TEST_F(BellTriggerTest, AChangeBetweenChecksKeepsABellThatFellDueMeanwhile) {
     BuildSchedule(tables, scheduleClock); // a bell switched on or edited
     setNow(at(2025, 1, 15, 8), 500);
     trigger.tick();
-    EXPECT_EQ(view.rung, std::vector<std::int32_t>{1});
+    EXPECT_EQ(ringer.rungNumbers(), std::vector<std::int32_t>{1});
 }
 
 TEST_F(BellTriggerTest, AFailingHandOverDoesNotStopTheOthers) {
     setNow(at(2025, 1, 15, 7));
     setBells({daily(1, encodeDate(2025, 1, 1), encodeTime(8, 0, 0)),
               daily(1, encodeDate(2025, 1, 1), encodeTime(8, 0, 0))});
-    view.failingBell = 1;
+    ringer.onRing = [](const RingingBell& bell) {
+        if (bell.number == 1) {
+            throw std::runtime_error("device busy");
+        }
+    };
     setNow(at(2025, 1, 15, 8));
     trigger.tick();
-    EXPECT_EQ(view.rung, (std::vector<std::int32_t>{1, 2}));
-    EXPECT_EQ(view.log, (std::vector<std::string>{
-                            "Error playing sound: device busy",
-                            "Missed scheduled event - bell: sound failure: device busy"}));
+    EXPECT_EQ(ringer.rungNumbers(), (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{
+                             "Error playing sound: device busy",
+                             "Missed scheduled event - bell: sound failure: device busy"}));
     EXPECT_EQ(view.rebuilds, 1);
 }
 
@@ -230,7 +213,7 @@ TEST_F(BellTriggerTest, StatusLineShowsTimeAndNextBellUnlessABellSounds) {
     ASSERT_EQ(view.status.size(), 1u);
     EXPECT_EQ(view.status.back(), "Current Time: 7:58:03am    Next Bell Time: 1/15/2025 8:00:00am");
 
-    view.active = true;
+    ringer.active = true;
     trigger.tick();
     EXPECT_EQ(view.status.size(), 1u);
 }
@@ -259,15 +242,15 @@ TEST_F(BellTriggerTest, TheNextSoundIsPreparedOnceAFewSecondsAhead) {
               daily(1, encodeDate(2025, 1, 1), encodeTime(8, 0, 4))});
     setNow(at(2025, 1, 15, 7, 59, 54));
     trigger.tick();
-    EXPECT_TRUE(view.prepared.empty());
+    EXPECT_TRUE(ringer.prepared.empty());
     setNow(at(2025, 1, 15, 7, 59, 56));
     trigger.tick();
     trigger.tick();
-    EXPECT_EQ(view.prepared, std::vector<std::int32_t>{1});
-    EXPECT_EQ(view.preparedMoments, std::vector<TDateTime>{firstEntry()});
+    ASSERT_EQ(ringer.preparedNumbers(), std::vector<std::int32_t>{1});
+    EXPECT_EQ(ringer.prepared[0].moment, firstEntry());
     setNow(at(2025, 1, 15, 8));
     trigger.tick(); // fires bell 1; bell 2 is 4 s ahead
-    EXPECT_EQ(view.prepared, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(ringer.preparedNumbers(), (std::vector<std::int32_t>{1, 2}));
 }
 
 } // namespace

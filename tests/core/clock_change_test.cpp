@@ -4,6 +4,7 @@
 #include "core/schedule_builder.h"
 #include "core/schedule_test_support.h"
 #include "support/recording_log.h"
+#include "support/recording_ringer.h"
 #include "support/zoned_fake_clock.h"
 
 #include <gtest/gtest.h>
@@ -11,25 +12,14 @@
 namespace tintora::test {
 namespace {
 
-// Records each bell rung as "yyyy-mm-dd hh:nn:ss #bell" in local wall time.
-class RingLog final : public BellRinger {
-public:
-    explicit RingLog(const Clock& clock)
-        : clock_(clock) {}
-    void prepare(const RingingBell&, TDateTime) override {}
-    void ring(const RingingBell& bell) override {
-        rung.push_back(iso(clock_.now()) + " #" + std::to_string(bell.number));
+// Each bell rung as "yyyy-mm-dd hh:nn:ss #bell" in local wall time.
+std::vector<std::string> ringLines(const RecordingRinger& ringer) {
+    std::vector<std::string> lines;
+    for (const auto& r : ringer.rung) {
+        lines.push_back(iso(r.at) + " #" + std::to_string(r.bell.number));
     }
-    void stop() override {}
-    bool bellActive() const override { return false; }
-    void addListener(RingerListener&) override {}
-    void removeListener(RingerListener&) override {}
-
-    std::vector<std::string> rung;
-
-private:
-    const Clock& clock_;
-};
+    return lines;
+}
 
 class ClockChangeTest : public ::testing::Test {
 protected:
@@ -51,9 +41,9 @@ protected:
     ZonedFakeClock clock;
     ScheduleClock scheduleClock{clock};
     BellTables tables;
-    RingLog log{clock};
-    LogLines lines;
-    BellTrigger trigger{tables, clock, scheduleClock, log, lines, true};
+    RecordingRinger ringer{clock};
+    RecordingLog log;
+    BellTrigger trigger{tables, clock, scheduleClock, ringer, log, true};
 };
 
 TEST_F(ClockChangeTest, ABellInTheSkippedSpringHourRingsOnceWhenTheClockJumpsPastIt) {
@@ -63,7 +53,7 @@ TEST_F(ClockChangeTest, ABellInTheSkippedSpringHourRingsOnceWhenTheClockJumpsPas
           {daily(1, from, encodeTime(0, 30, 0)), daily(1, from, encodeTime(1, 30, 0)),
            daily(1, from, encodeTime(2, 30, 0))});
     runFor(4 * 3600);
-    EXPECT_EQ(log.rung,
+    EXPECT_EQ(ringLines(ringer),
               (std::vector<std::string>{"2025-03-30 00:30:00 #1", "2025-03-30 02:00:00 #2",
                                         "2025-03-30 02:30:00 #3"}));
 }
@@ -74,7 +64,7 @@ TEST_F(ClockChangeTest, NothingRingsTwiceInTheRepeatedAutumnHour) {
     start(at(2025, 10, 25, 23, 0),
           {daily(1, day, encodeTime(1, 30, 0)), minutes(20, day, encodeTime(0, 0, 0))});
     runFor(4 * 3600);
-    EXPECT_EQ(log.rung,
+    EXPECT_EQ(ringLines(ringer),
               (std::vector<std::string>{
                   "2025-10-26 00:00:00 #2", "2025-10-26 00:20:00 #2", "2025-10-26 00:40:00 #2",
                   "2025-10-26 01:00:00 #2", "2025-10-26 01:20:00 #2", "2025-10-26 01:30:00 #1",
@@ -88,7 +78,7 @@ TEST_F(ClockChangeTest, AClockSetBackRingsNothingEarlyAndNothingTwice) {
     runFor(30 * 60 + 1); // 10:00 .. 10:30
     clock.advance(-3600 * 1000);
     runFor(70 * 60 + 1); // the wall clock shows 09:30 .. 10:40 again
-    EXPECT_EQ(log.rung,
+    EXPECT_EQ(ringLines(ringer),
               (std::vector<std::string>{"2025-01-15 10:00:00 #1", "2025-01-15 10:10:00 #1",
                                         "2025-01-15 10:20:00 #1", "2025-01-15 10:30:00 #1",
                                         "2025-01-15 10:40:00 #1"}));
@@ -119,19 +109,19 @@ TEST_F(ClockChangeTest, AClockSetForwardLogsTheOverdueBellsAsMissed) {
         bells.push_back(daily(1, encodeDate(2025, 1, 1), encodeTime(10, 30, 0)));
         start(at(2025, 1, 15, 9, 0), bells);
         ScheduleClock fresh(clock);
-        lines.lines.clear();
-        BellTrigger t(tables, clock, fresh, log, lines, true);
+        log.lines.clear();
+        BellTrigger t(tables, clock, fresh, ringer, log, true);
         t.setMissedBellLimit(c.limitSeconds);
-        log.rung.clear();
+        ringer.rung.clear();
         t.tick();
         clock.advance(3600 * 1000);
         for (int i = 0; i <= 30 * 60; ++i) {
             t.tick();
             clock.advance(1000);
         }
-        EXPECT_EQ(log.rung, c.rung);
-        ASSERT_EQ(lines.lines.size(), c.missed);
-        EXPECT_EQ(lines.lines.back(),
+        EXPECT_EQ(ringLines(ringer), c.rung);
+        ASSERT_EQ(log.lines.size(), c.missed);
+        EXPECT_EQ(log.lines.back(),
                   c.limitSeconds ? "Missed scheduled event - 09:40: overdue by 1200 s, beyond the "
                                    "limit of 300 s"
                                  : "Missed scheduled event - 09:40: more than 6 bells were "

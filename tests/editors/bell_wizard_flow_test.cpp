@@ -7,9 +7,16 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <vector>
 
 namespace tintora {
+
+// Failures show the page by the number the user sees.
+inline void PrintTo(BellWizardPage page, std::ostream* out) {
+    *out << "page " << static_cast<int>(page);
+}
+
 namespace {
 
 using test::wizardNow;
@@ -39,8 +46,8 @@ struct FlowFixture : ::testing::Test {
 
     // Presses Next until the wizard refuses, finishes, or `limit` steps have passed; returns the
     // pages shown after each step.
-    std::vector<int> walk(const BellWizardPages& pages, int limit = 10) {
-        std::vector<int> shown;
+    std::vector<BellWizardPage> walk(const BellWizardPages& pages, int limit = 10) {
+        std::vector<BellWizardPage> shown;
         for (int step = 0; step < limit; ++step) {
             auto result = flow.next(pages);
             if (result != BellWizardFlow::Step::Moved) {
@@ -77,18 +84,22 @@ TEST(ParseWholeNumber, AcceptsSignedDecimalIntegersOnly) {
     }
 }
 
-TEST_F(FlowFixture, EachKindTakesItsOwnRouteAndPage9ReadsFinish) {
+TEST_F(FlowFixture, EachKindTakesItsOwnRouteAndTheNamePageReadsFinish) {
+    using enum BellWizardPage;
     struct Case {
         AlTypes kind;
-        std::vector<int> route;
+        std::vector<BellWizardPage> route;
     };
-    const Case cases[] = {{AlTypes::Minute, {2, 3, 4, 8, 9}}, {AlTypes::Hourly, {2, 3, 4, 8, 9}},
-                          {AlTypes::Daily, {2, 3, 4, 8, 9}},  {AlTypes::Annually, {2, 3, 4, 8, 9}},
-                          {AlTypes::Weekly, {2, 3, 4, 6, 9}}, {AlTypes::Monthly, {2, 3, 4, 5, 9}},
-                          {AlTypes::Select, {2, 3, 4, 7, 9}}};
+    const Case cases[] = {{AlTypes::Minute, {Start, Repetition, Frequency, Interval, Name}},
+                          {AlTypes::Hourly, {Start, Repetition, Frequency, Interval, Name}},
+                          {AlTypes::Daily, {Start, Repetition, Frequency, Interval, Name}},
+                          {AlTypes::Annually, {Start, Repetition, Frequency, Interval, Name}},
+                          {AlTypes::Weekly, {Start, Repetition, Frequency, Weekly, Name}},
+                          {AlTypes::Monthly, {Start, Repetition, Frequency, Monthly, Name}},
+                          {AlTypes::Select, {Start, Repetition, Frequency, Dates, Name}}};
     for (const auto& c : cases) {
         BellWizardFlow fresh(tables, edit, clock, messages);
-        std::vector<int> shown;
+        std::vector<BellWizardPage> shown;
         std::vector<std::string> captions;
         auto pages = validPages(c.kind);
         while (fresh.next(pages) == BellWizardFlow::Step::Moved) {
@@ -106,57 +117,60 @@ TEST_F(FlowFixture, EachKindTakesItsOwnRouteAndPage9ReadsFinish) {
 TEST_F(FlowFixture, ANonRepeatingBellSkipsTheFrequencyPages) {
     auto pages = validPages(AlTypes::Weekly);
     pages.end = BellEndChoice::Individual;
-    EXPECT_EQ(walk(pages), (std::vector<int>{2, 3, 9}));
+    EXPECT_EQ(walk(pages),
+              (std::vector<BellWizardPage>{BellWizardPage::Start, BellWizardPage::Repetition,
+                                           BellWizardPage::Name}));
     EXPECT_EQ(flow.nextCaption(), "Finish");
     EXPECT_EQ(flow.next(pages), BellWizardFlow::Step::Finish);
 }
 
 // Every refusal: the exact message, the wizard stays on the page, nothing else is said.
 TEST_F(FlowFixture, RefusesBadInputOnItsPage) {
+    using enum BellWizardPage;
     struct Case {
         const char* what;
         AlTypes kind;
         std::function<void(BellWizardPages&)> spoil;
-        int page;
+        BellWizardPage page;
         std::string message;
     };
     const std::string noWeekday =
         "Warning: No days of week selected. Please select at least one day of the week.";
     const std::string noDay = "Warning: No days selected. Please select at least one day.";
     const Case cases[] = {
-        {"no sound file", AlTypes::Daily, [](auto& p) { p.soundFile.clear(); }, 1,
+        {"no sound file", AlTypes::Daily, [](auto& p) { p.soundFile.clear(); }, Sound,
          "Please select a file to play."},
         {"a sound file that does not exist", AlTypes::Daily,
-         [](auto& p) { p.soundFile = "/nonexistent/bell.wav"; }, 1,
+         [](auto& p) { p.soundFile = "/nonexistent/bell.wav"; }, Sound,
          "Sound file not found: /nonexistent/bell.wav"},
         {"repeat time text", AlTypes::Daily,
          [](auto& p) {
              p.repeatSound = true;
              p.repeatTimeText = "abc";
          },
-         1, RepeatTimeNotWholeMessage},
+         Sound, RepeatTimeNotWholeMessage},
         {"repeat time fraction", AlTypes::Daily,
          [](auto& p) {
              p.repeatSound = true;
              p.repeatTimeText = "2.5";
          },
-         1, RepeatTimeNotWholeMessage},
+         Sound, RepeatTimeNotWholeMessage},
         {"repeat time 1", AlTypes::Daily,
          [](auto& p) {
              p.repeatSound = true;
              p.repeatTimeText = "1";
          },
-         1, RepeatTimeRangeMessage},
+         Sound, RepeatTimeRangeMessage},
         {"repeat time 1001", AlTypes::Daily,
          [](auto& p) {
              p.repeatSound = true;
              p.repeatTimeText = "1001";
          },
-         1, RepeatTimeRangeMessage},
+         Sound, RepeatTimeRangeMessage},
         {"start a second ago", AlTypes::Daily,
-         [](auto& p) { p.startTime = encodeTime(11, 59, 59); }, 2,
+         [](auto& p) { p.startTime = encodeTime(11, 59, 59); }, Start,
          "Date/Time occurs in the past. Please reschedule."},
-        {"start yesterday", AlTypes::Daily, [](auto& p) { p.startDay -= 1; }, 2,
+        {"start yesterday", AlTypes::Daily, [](auto& p) { p.startDay -= 1; }, Start,
          "Date/Time occurs in the past. Please reschedule."},
         {"end a second before start", AlTypes::Daily,
          [](auto& p) {
@@ -164,48 +178,49 @@ TEST_F(FlowFixture, RefusesBadInputOnItsPage) {
              p.endDate = p.startDay;
              p.endTime = encodeTime(12, 59, 59);
          },
-         3, "Repeat end date is before start of alarm.  Please update repeat end date."},
+         Repetition, "Repeat end date is before start of alarm.  Please update repeat end date."},
         {"monthly by week without weekday", AlTypes::Monthly,
          [](auto& p) {
              p.monthly = MonthlyChoice::SpecifiedDaysByWeek;
              p.monthWeeks[0] = true;
          },
-         5, noWeekday},
+         Monthly, noWeekday},
         {"monthly days without day", AlTypes::Monthly,
-         [](auto& p) { p.monthly = MonthlyChoice::SpecifiedDays; }, 5, noDay},
-        {"weekly without weekday", AlTypes::Weekly, [](auto& p) { p.weekdays = {}; }, 6, noWeekday},
+         [](auto& p) { p.monthly = MonthlyChoice::SpecifiedDays; }, Monthly, noDay},
+        {"weekly without weekday", AlTypes::Weekly, [](auto& p) { p.weekdays = {}; }, Weekly,
+         noWeekday},
         {"weeks abc", AlTypes::Weekly,
          [](auto& p) {
              p.weekly = WeeklyChoice::EveryXWeeks;
              p.weeksText = "abc";
          },
-         6, "Invalid number of weeks for repeat"},
+         Weekly, "Invalid number of weeks for repeat"},
         {"weeks 2", AlTypes::Weekly,
          [](auto& p) {
              p.weekly = WeeklyChoice::EveryXWeeks;
              p.weeksText = "2";
          },
-         6, "Number of weeks must be 3 to 52"},
+         Weekly, "Number of weeks must be 3 to 52"},
         {"weeks 53", AlTypes::Weekly,
          [](auto& p) {
              p.weekly = WeeklyChoice::EveryXWeeks;
              p.weeksText = "53";
          },
-         6, "Number of weeks must be 3 to 52"},
-        {"no dates", AlTypes::Select, [](auto& p) { p.dates.clear(); }, 7, noDay},
-        {"interval text", AlTypes::Minute, [](auto& p) { p.intervalText = "x"; }, 8,
+         Weekly, "Number of weeks must be 3 to 52"},
+        {"no dates", AlTypes::Select, [](auto& p) { p.dates.clear(); }, Dates, noDay},
+        {"interval text", AlTypes::Minute, [](auto& p) { p.intervalText = "x"; }, Interval,
          "Invalid value for repeat number"},
-        {"minutes 7201", AlTypes::Minute, [](auto& p) { p.intervalText = "7201"; }, 8,
+        {"minutes 7201", AlTypes::Minute, [](auto& p) { p.intervalText = "7201"; }, Interval,
          "Repeat value is greater than maximum allowed value"},
-        {"years 21", AlTypes::Annually, [](auto& p) { p.intervalText = "21"; }, 8,
+        {"years 21", AlTypes::Annually, [](auto& p) { p.intervalText = "21"; }, Interval,
          "Repeat value is greater than maximum allowed value"},
-        {"interval 0", AlTypes::Daily, [](auto& p) { p.intervalText = "0"; }, 8,
+        {"interval 0", AlTypes::Daily, [](auto& p) { p.intervalText = "0"; }, Interval,
          IntervalBelowOneMessage},
-        {"interval -3", AlTypes::Hourly, [](auto& p) { p.intervalText = "-3"; }, 8,
+        {"interval -3", AlTypes::Hourly, [](auto& p) { p.intervalText = "-3"; }, Interval,
          IntervalBelowOneMessage},
-        {"empty name", AlTypes::Daily, [](auto& p) { p.name.clear(); }, 9,
+        {"empty name", AlTypes::Daily, [](auto& p) { p.name.clear(); }, Name,
          "Please enter a name for the bell"},
-        {"taken name", AlTypes::Daily, [](auto& p) { p.name = "Weekly"; }, 9,
+        {"taken name", AlTypes::Daily, [](auto& p) { p.name = "Weekly"; }, Name,
          "A bell already exists under the same.  Please rename the bell."},
     };
     for (const auto& c : cases) {
@@ -312,7 +327,7 @@ TEST_F(FlowFixture, DuplicateChecksTheNameEvenWhenNotNew) {
     auto pages = validPages(AlTypes::Daily);
     pages.name = "Daily";
     walk(pages);
-    EXPECT_EQ(flow.page(), 9);
+    EXPECT_EQ(flow.page(), BellWizardPage::Name);
     EXPECT_EQ(flow.next(pages), BellWizardFlow::Step::Stayed);
     EXPECT_EQ(messages.warnings.back(),
               "A bell already exists under the same.  Please rename the bell.");
@@ -326,10 +341,10 @@ TEST_F(FlowFixture, KeepsTheValuesOfTheLeftPages) {
     pages.weekly = WeeklyChoice::EveryXWeeks;
     pages.weeksText = " 12";
     walk(pages);
-    EXPECT_EQ(flow.page(), 9);
-    EXPECT_EQ(flow.startdt(), wizardToday() + encodeTime(13, 0, 0));
-    EXPECT_EQ(flow.repend(), encodeDate(2026, 7, 1) + encodeTime(18, 30, 0));
-    EXPECT_EQ(flow.weekrepx(), 12);
+    EXPECT_EQ(flow.page(), BellWizardPage::Name);
+    EXPECT_EQ(flow.startMoment(), wizardToday() + encodeTime(13, 0, 0));
+    EXPECT_EQ(flow.endMoment(), encodeDate(2026, 7, 1) + encodeTime(18, 30, 0));
+    EXPECT_EQ(flow.everyXWeeks(), 12);
 
     BellWizardFlow minutes(tables, edit, clock, messages);
     auto interval = validPages(AlTypes::Minute);
@@ -338,27 +353,30 @@ TEST_F(FlowFixture, KeepsTheValuesOfTheLeftPages) {
     interval.intervalText = "90";
     while (minutes.next(interval) == BellWizardFlow::Step::Moved) {
     }
-    EXPECT_EQ(minutes.repnum(), 90);
+    EXPECT_EQ(minutes.interval(), 90);
     EXPECT_EQ(minutes.repeatTime(), 45);
 }
 
 TEST_F(FlowFixture, PreviousFollowsItsTable) {
     auto pages = validPages(AlTypes::Daily);
-    flow.previous(pages); // page 1: nothing happens
-    EXPECT_EQ(flow.page(), 1);
+    flow.previous(pages); // the first page: nothing happens
+    EXPECT_EQ(flow.page(), BellWizardPage::Sound);
     EXPECT_FALSE(flow.previousEnabled());
 
+    using enum BellWizardPage;
     struct Case {
         AlTypes kind;
         BellEndChoice end;
-        std::vector<int> back; // pages Previous shows from page 9 down to page 1
+        std::vector<BellWizardPage> back; // pages Previous shows from the name page to the first
     };
     const Case cases[] = {
-        {AlTypes::Daily, BellEndChoice::Individual, {3, 2, 1}},
-        {AlTypes::Minute, BellEndChoice::Forever, {8, 4, 3, 2, 1}},
-        {AlTypes::Weekly, BellEndChoice::Forever, {6, 4, 3, 2, 1}},
-        {AlTypes::Monthly, BellEndChoice::UntilDate, {5, 4, 3, 2, 1}},
-        {AlTypes::Select, BellEndChoice::Forever, {7, 4, 3, 2, 1}},
+        {AlTypes::Daily, BellEndChoice::Individual, {Repetition, Start, Sound}},
+        {AlTypes::Minute, BellEndChoice::Forever, {Interval, Frequency, Repetition, Start, Sound}},
+        {AlTypes::Weekly, BellEndChoice::Forever, {Weekly, Frequency, Repetition, Start, Sound}},
+        {AlTypes::Monthly,
+         BellEndChoice::UntilDate,
+         {Monthly, Frequency, Repetition, Start, Sound}},
+        {AlTypes::Select, BellEndChoice::Forever, {Dates, Frequency, Repetition, Start, Sound}},
     };
     for (const auto& c : cases) {
         BellWizardFlow fresh(tables, edit, clock, messages);
@@ -367,9 +385,9 @@ TEST_F(FlowFixture, PreviousFollowsItsTable) {
         p.endDate = wizardToday() + 10;
         while (fresh.next(p) == BellWizardFlow::Step::Moved) {
         }
-        ASSERT_EQ(fresh.page(), 9);
-        std::vector<int> back;
-        while (fresh.page() != 1) {
+        ASSERT_EQ(fresh.page(), Name);
+        std::vector<BellWizardPage> back;
+        while (fresh.page() != Sound) {
             fresh.previous(p);
             back.push_back(fresh.page());
             EXPECT_EQ(fresh.nextCaption(), "Next >>");
@@ -383,15 +401,15 @@ TEST_F(FlowFixture, ThePreviousKindsMaximumNoLongerHoldsAfterChoosingAnother) {
     auto pages = validPages(AlTypes::Minute);
     pages.intervalText = "7200";
     walk(pages);
-    ASSERT_EQ(flow.page(), 9);
+    ASSERT_EQ(flow.page(), BellWizardPage::Name);
     flow.previous(pages);
-    EXPECT_EQ(flow.page(), 8);
+    EXPECT_EQ(flow.page(), BellWizardPage::Interval);
     EXPECT_EQ(flow.intervalPage().prompt, "Enter the number of minutes for the alarm interval:");
     EXPECT_EQ(flow.intervalPage().note, "Repeat bell every X minutes (1-7200)");
     flow.previous(pages);
     pages.frequency = AlTypes::Hourly;
     flow.next(pages);
-    EXPECT_EQ(flow.page(), 8);
+    EXPECT_EQ(flow.page(), BellWizardPage::Interval);
     EXPECT_EQ(flow.intervalPage().prompt, "Enter how often to repeat the hourly alarm:");
     EXPECT_EQ(flow.intervalPage().note, "Repeat bell every X hours (1-1000)");
     EXPECT_EQ(flow.intervalPage().maximum, 1000);

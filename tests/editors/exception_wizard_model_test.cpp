@@ -7,10 +7,17 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace tintora {
+
+// Failures show the page by the number the user sees.
+inline void PrintTo(ExceptionWizardPage page, std::ostream* out) {
+    *out << "page " << static_cast<int>(page);
+}
+
 namespace {
 
 using test::exceptionListOf;
@@ -40,7 +47,7 @@ TEST(ExceptionWizardModel, AddingStartsOnSelectedDatesAndRefusesAnEmptyDateList)
     ExList work;
     ExceptionWizardModel model(work, true, 0);
     EXPECT_EQ(model.caption(), "Add Exception");
-    EXPECT_EQ(model.page(), 1);
+    EXPECT_EQ(model.page(), ExceptionWizardPage::Kind);
     EXPECT_FALSE(model.previousEnabled());
     EXPECT_EQ(model.values.kind, ExTypes::xSelect);
     EXPECT_TRUE(model.values.allDay);
@@ -50,11 +57,11 @@ TEST(ExceptionWizardModel, AddingStartsOnSelectedDatesAndRefusesAnEmptyDateList)
 
     RecordingMessages messages;
     EXPECT_FALSE(model.next(messages));
-    EXPECT_EQ(model.page(), 2);
+    EXPECT_EQ(model.page(), ExceptionWizardPage::Details);
     EXPECT_TRUE(model.previousEnabled());
     EXPECT_EQ(model.values.name, "Selected Dates");
     EXPECT_FALSE(model.next(messages));
-    EXPECT_EQ(model.page(), 2);
+    EXPECT_EQ(model.page(), ExceptionWizardPage::Details);
     EXPECT_EQ(messages.warnings,
               std::vector<std::string>{"Please select at least one date to exclude"});
     EXPECT_EQ(work.ExCnt, 0);
@@ -123,11 +130,11 @@ TEST(ExceptionWizardModel, PageTwoChecks) {
         model.next(messages);
         if (c.refusal.empty()) {
             EXPECT_TRUE(messages.warnings.empty());
-            EXPECT_EQ(model.page(), 3);
+            EXPECT_EQ(model.page(), ExceptionWizardPage::Name);
             EXPECT_EQ(model.nextCaption(), "Finish");
         } else {
             EXPECT_EQ(messages.warnings, std::vector<std::string>{c.refusal});
-            EXPECT_EQ(model.page(), 2);
+            EXPECT_EQ(model.page(), ExceptionWizardPage::Details);
             EXPECT_EQ(model.nextCaption(), "Next >>");
         }
     }
@@ -165,13 +172,13 @@ TEST(ExceptionWizardModel, PreviousStepsBackAndRestoresTheNextCaption) {
     model.values.kind = ExTypes::xDaily;
     model.next(messages);
     model.next(messages);
-    ASSERT_EQ(model.page(), 3);
+    ASSERT_EQ(model.page(), ExceptionWizardPage::Name);
     model.previous();
-    EXPECT_EQ(model.page(), 2);
+    EXPECT_EQ(model.page(), ExceptionWizardPage::Details);
     EXPECT_TRUE(model.previousEnabled());
     EXPECT_EQ(model.nextCaption(), "Next >>");
     model.previous();
-    EXPECT_EQ(model.page(), 1);
+    EXPECT_EQ(model.page(), ExceptionWizardPage::Kind);
     EXPECT_FALSE(model.previousEnabled());
 }
 
@@ -211,7 +218,7 @@ TEST(ExceptionWizardModel, FinishWithAnEmptyNameIsRefusedAndStoresNothing) {
     model.next(messages);
     model.values.name.clear();
     EXPECT_FALSE(model.next(messages));
-    EXPECT_EQ(model.page(), 3);
+    EXPECT_EQ(model.page(), ExceptionWizardPage::Name);
     EXPECT_EQ(messages.warnings, std::vector<std::string>{EmptyExceptionNameMessage});
     EXPECT_EQ(work.ExEntry[1].ExName, before.ExEntry[1].ExName);
 }

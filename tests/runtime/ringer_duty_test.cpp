@@ -7,6 +7,8 @@
 #include "runtime/ringer_duty.h"
 #include "shell_fixture.h"
 #include "support/fake_clock.h"
+#include "support/recording_log.h"
+#include "support/recording_ringer.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -15,41 +17,23 @@
 namespace tintora::test {
 namespace {
 
-// The player of one process: notes who rang which moment, and how late.
-class NotingPlayer final : public BellRinger {
-public:
-    NotingPlayer(std::string name, const Clock& clock,
-                 std::map<std::int64_t, std::vector<std::string>>& rung)
-        : name_(std::move(name))
-        , clock_(clock)
-        , rung_(rung) {}
-    void prepare(const RingingBell&, TDateTime) override {}
-    void ring(const RingingBell& bell) override {
-        rung_[toMillis(bell.moment)].push_back(
-            name_ + "@" + std::to_string(toMillis(clock_.now()) - toMillis(bell.moment)));
-    }
-    void stop() override {}
-    bool bellActive() const override { return false; }
-    void addListener(RingerListener&) override {}
-    void removeListener(RingerListener&) override {}
-
-private:
-    std::string name_;
-    const Clock& clock_;
-    std::map<std::int64_t, std::vector<std::string>>& rung_;
-};
-
-// One process: its tables, trigger, duty and player, the trigger ringing through the duty.
+// One process: its tables, trigger, duty and player, the trigger ringing through the duty. Its
+// player notes in `rung`, which outlives the process, who rang which moment and how late.
 class Ringer {
 public:
     Ringer(const std::string& bellFile, RingerRole role, const BellTables& bells,
            const Clock& clock, std::map<std::int64_t, std::vector<std::string>>& rung)
         : tables_(bells)
         , scheduleClock_(clock)
-        , player_(ringerRoleName(role), clock, rung)
+        , player_(clock)
         , duty_(bellFile, role, role == RingerRole::Service ? 1 : 2, tables_, clock, scheduleClock_)
         , guarded_(player_, duty_)
         , trigger_(tables_, clock, scheduleClock_, guarded_, log_, true) {
+        player_.onRing = [name = std::string(ringerRoleName(role)), &clock,
+                          &rung](const RingingBell& bell) {
+            rung[toMillis(bell.moment)].push_back(
+                name + "@" + std::to_string(toMillis(clock.now()) - toMillis(bell.moment)));
+        };
         BuildSchedule(tables_, scheduleClock_);
         duty_.start();
     }
@@ -61,12 +45,10 @@ public:
     bool ringing() const { return duty_.ringing(); }
 
 private:
-    struct : LogSink {
-        void WriteLog(const std::string&) override {}
-    } log_;
+    RecordingLog log_;
     BellTables tables_;
     ScheduleClock scheduleClock_;
-    NotingPlayer player_;
+    RecordingRinger player_;
     RingerDuty duty_;
     GuardedRinger guarded_;
     BellTrigger trigger_;

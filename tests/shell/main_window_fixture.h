@@ -2,7 +2,6 @@
 // Fixture for the main window tests: a program in a temporary folder on a fake clock
 #pragma once
 
-#include "clock/clock_setter.h"
 #include "core/bell_file.h"
 #include "core/schedule_test_support.h"
 #include "shell/desktop_opener.h"
@@ -11,6 +10,7 @@
 #include "shell_fixture.h"
 #include "sound/system_sound.h"
 #include "support/fake_clock.h"
+#include "support/recording_clock_setter.h"
 #include "support/recording_messages.h"
 
 #include <QAction>
@@ -49,14 +49,6 @@ public:
     }
     void openHolidays(EditorHost&) override { calls.push_back("holidays"); }
     std::vector<std::string> calls;
-};
-
-// Never touches the machine's clock.
-class RecordingClockSetter final : public clock::ClockSetter {
-public:
-    clock::ClockSetResult stepBy(std::chrono::nanoseconds) override {
-        return {false, clock::NoRightToSetClock};
-    }
 };
 
 // While it lives, answers the next modal window that opens: notes its object name, lets the
@@ -139,7 +131,7 @@ protected:
     RecordingMessages messages;
     RecordingOpener opener;
     RecordingEditors editors;
-    RecordingClockSetter setter;
+    RecordingClockSetter setter{ClockStepRefused}; // never touches the machine's clock
     // How the window makes its player; a test may set another before start().
     std::function<std::unique_ptr<sound::BellPlayer>(LogSink&)> createPlayer =
         sound::createSystemBellPlayer;

@@ -6,6 +6,7 @@
 #include "sound/bell_player.h"
 #include "sound/engine_audio_backend.h"
 #include "sound_files.h"
+#include "support/recording_log.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,21 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the player logs and shows, recorded as plain values, and bells to hand it.
+// What the player shows, recorded as plain values, and bells to hand it.
 #pragma once
 
 #include "core/bell_ringer.h"
-#include "core/log_sink.h"
 #include "core/records.h"
 
 #include <string>
-#include <vector>
 
 namespace tintora::test {
-
-class RecordingLog final : public LogSink {
-public:
-    void WriteLog(const std::string& text) override { lines.push_back(text); }
-    std::vector<std::string> lines;
-};
 
 // What a window shows of the player, as plain values.
 class RecordingDisplay final : public RingerListener {

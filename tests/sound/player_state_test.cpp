@@ -5,6 +5,7 @@
 #include "shell/shell_fixture.h"
 #include "sound/bell_player.h"
 #include "support/fake_audio_backend.h"
+#include "support/recording_log.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

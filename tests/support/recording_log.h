@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A log that keeps its lines for the test to read.
+// A log that keeps its lines for the test to read
 #pragma once
 
 #include "core/log_sink.h"
@@ -9,7 +9,7 @@
 
 namespace tintora::test {
 
-class LogLines final : public LogSink {
+class RecordingLog final : public LogSink {
 public:
     void WriteLog(const std::string& text) override { lines.push_back(text); }
     std::vector<std::string> lines;
