@@ -9,7 +9,7 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S "$top" -B "$build" -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Debug \
     -DTINTORA_SANITIZE=ON -DTINTORA_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" --target core_tests clock_tests
+cmake --build "$build" --target core_tests trigger_tests clock_tests
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for dir in tests/core tests/clock; do
