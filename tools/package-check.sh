@@ -20,10 +20,10 @@ dpkg-deb --field "$deb" Depends
 
 count() { grep -c -E "$1" "$2" || true; }
 
-# Both programs' symbols are in the symbols package, by build id.
+# The three programs' symbols are in the symbols package, by build id.
 dpkg-deb --contents "$ddeb" >"$work/dbgsym-contents.txt"
 symbols=$(count '/usr/lib/debug/\.build-id/.*\.debug$' "$work/dbgsym-contents.txt")
-[ "$symbols" = 2 ] || { echo "expected 2 debug symbol files in the symbols package, found $symbols" >&2; exit 1; }
+[ "$symbols" = 3 ] || { echo "expected 3 debug symbol files in the symbols package, found $symbols" >&2; exit 1; }
 
 # lintian, on both packages (it reads a .ddeb only under a .deb name). There are no overrides: one
 # would need its reason on the line above it, in an overrides file the package installs.
