@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Synthesises the bell sounds shipped with Tintora into the folder given, as WAV and MP3.
 set -euo pipefail
 out=$1
