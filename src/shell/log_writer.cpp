@@ -178,11 +178,41 @@ void LogWriter::writeEntry(const std::string& text) {
         close();
     }
     if (fd_ < 0 && !openNew(utc)) {
+        countIfDiskFull(errno);
         return;
     }
-    if (writeAll(fd_, line) == 0) {
-        currentSize_ += size;
-        ::fdatasync(fd_);
+    if (linesLost_ > 0) {
+        const std::string note =
+            formatLogLine(clock_.now(), std::to_string(linesLost_) +
+                                            " log lines were lost while the disk was full");
+        if (const int error = writeWhole(note); error != 0) {
+            countIfDiskFull(error);
+            return;
+        }
+        linesLost_ = 0;
+    }
+    countIfDiskFull(writeWhole(line));
+}
+
+int LogWriter::writeWhole(const std::string& line) {
+    struct stat before {};
+    if (::fstat(fd_, &before) != 0) {
+        return errno;
+    }
+    if (const int error = writeAll(fd_, line); error != 0) {
+        // A line cut short would glue the next one onto it: take the part back. Shrinking needs
+        // no room; if even that fails there is nothing more to do.
+        [[maybe_unused]] const int truncated = ::ftruncate(fd_, before.st_size);
+        return error;
+    }
+    currentSize_ += static_cast<std::int64_t>(line.size());
+    ::fdatasync(fd_);
+    return 0;
+}
+
+void LogWriter::countIfDiskFull(int error) {
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG) {
+        ++linesLost_;
     }
 }
 
@@ -203,10 +233,11 @@ bool LogWriter::openNew(std::int64_t utcMillis) {
             currentPath_ = path;
             currentSize_ = static_cast<std::int64_t>(Bom.size());
             currentDay_ = floorDiv(utcMillis, MillisPerDay);
-            if (writeAll(fd_, Bom) != 0) {
+            if (const int error = writeAll(fd_, Bom); error != 0) {
                 // Keep no empty file behind, or a full disk would leave one per line.
                 close();
                 ::unlink(path.c_str());
+                errno = error;
                 return false;
             }
             prune();

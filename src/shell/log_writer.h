@@ -19,7 +19,9 @@ namespace tintora {
 // by CR LF and flushed to disk at once. A line of another UTC day than the file's, or one that
 // would take the file beyond maxSize, starts a new file; a line that cannot fit even a new file
 // is dropped. At most maxFiles log files are kept; nothing else in the folder is ever touched.
-// Every failure loses the line silently.
+// A line is written whole or not at all. A line lost to a full disk is counted, and the count is
+// written ("N log lines were lost while the disk was full") before the next line that fits; any
+// other failure loses the line silently.
 class LogWriter final : public LogSink {
 public:
     static constexpr std::int64_t DefaultMaxSize = 10'485'760;
@@ -46,6 +48,9 @@ public:
 
 private:
     void writeEntry(const std::string& text);
+    // Appends the line whole, or leaves the file as it was; 0 or the errno.
+    int writeWhole(const std::string& line);
+    void countIfDiskFull(int error);
     bool openNewest();
     bool openNew(std::int64_t utcMillis);
     bool openFile(const std::string& name);
@@ -61,6 +66,7 @@ private:
     std::string currentName_;
     std::int64_t currentSize_ = 0;
     std::int64_t currentDay_ = 0; // UTC day number of the file in use
+    int linesLost_ = 0;           // to a full disk, since the last line written
 };
 
 // AppDir + "logs".

@@ -235,7 +235,31 @@ TEST(LogWriter, FullDiskLosesEntriesWithoutLeavingFiles) {
     }
     EXPECT_TRUE(listLogFiles(dir.path()).empty());
     log.WriteLog("kept");
-    EXPECT_EQ(readFile(log.currentFile()), Bom + "[2026-12-12 10:00:00.000] Message: kept\r\n");
+    EXPECT_EQ(readFile(log.currentFile()),
+              Bom + "[2026-12-12 10:00:00.000] Message: 4 log lines were lost while the disk was "
+                    "full\r\n"
+                    "[2026-12-12 10:00:00.000] Message: kept\r\n");
+}
+
+// The disk fills in the middle of a line: the part written is taken back, so no line is torn and
+// none is glued onto another, and the lines lost are counted once writing works again.
+TEST(LogWriter, ALineTheDiskFillsInTheMiddleOfIsTakenBackAndTheLossNoted) {
+    TempFolder dir;
+    FakeClock clock;
+    setBoth(clock, at(2026, 12, 12, 8, 0, 0));
+    LogWriter log(dir.path(), clock);
+    log.StartLogging();
+    const auto before = std::filesystem::file_size(log.currentFile());
+    {
+        test::ScopedFullDisk full(before + 20);
+        log.WriteLog("room for only a part of this line");
+        log.WriteLog("no room for this one");
+    }
+    log.WriteLog("after");
+
+    EXPECT_EQ(readFile(log.currentFile()).substr(before),
+              "[2026-12-12 10:00:00.000] Message: 2 log lines were lost while the disk was full\r\n"
+              "[2026-12-12 10:00:00.000] Message: after\r\n");
 }
 
 TEST(EventLog, OpenedForAppendingOrWarnedAbout) {

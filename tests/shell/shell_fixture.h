@@ -31,15 +31,16 @@ inline bool exists(const std::string& path) {
     return std::filesystem::exists(std::filesystem::symlink_status(path));
 }
 
-// Makes every write that would grow a file fail with EFBIG, as a full disk does, until the end
-// of the scope. Files can still be created, renamed and deleted.
+// Makes every write that would grow a file beyond `room` bytes fail with EFBIG, as a full disk
+// does, until the end of the scope: a write that crosses it is cut there. Files can still be
+// created, renamed and deleted.
 class ScopedFullDisk {
 public:
-    ScopedFullDisk() {
+    explicit ScopedFullDisk(rlim_t room = 0) {
         ::getrlimit(RLIMIT_FSIZE, &old_);
         oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
         rlimit none = old_;
-        none.rlim_cur = 0;
+        none.rlim_cur = room;
         ::setrlimit(RLIMIT_FSIZE, &none);
     }
     ~ScopedFullDisk() {
