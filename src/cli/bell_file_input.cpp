@@ -3,6 +3,7 @@
 #include "bell_file_input.h"
 
 #include "core/bell_file.h"
+#include "core/kept_messages.h"
 #include "stderr_messages.h"
 
 #include <cstdio>
@@ -10,10 +11,17 @@
 namespace tintora::cli {
 
 int readBellFileFor(const std::string& command, const std::string& path, BellTables& tables) {
-    StderrMessages messages;
-    const int result = ReadBellFile(path, tables, messages);
+    KeptMessages said;
+    const int result = ReadBellFile(path, tables, said);
     if (result == 254) {
-        std::fprintf(stderr, "tintora-cli %s: cannot open %s\n", command.c_str(), path.c_str());
+        // The reader names the file and the system's reason; a missing file it leaves to us.
+        const std::string why = said.texts.empty() ? "cannot open " + path : said.texts.front();
+        std::fprintf(stderr, "tintora-cli %s: %s\n", command.c_str(), why.c_str());
+        return result;
+    }
+    StderrMessages messages;
+    for (const std::string& text : said.texts) {
+        messages.warning(text);
     }
     return result;
 }

@@ -175,8 +175,8 @@ std::string BellFileText(const BellTables& tables) {
 int WriteBellFile(const std::string& path, const BellTables& tables, Messages& messages) {
     const int error = replaceFileAtomically(path, BellFileText(tables));
     if (error != 0) {
-        messages.warning(std::string("Warning: Unable to open tnconfig.ini:") +
-                         std::strerror(error));
+        // Names the file it could not write, where older versions named another.
+        messages.warning("Warning: Unable to open " + path + ":" + std::strerror(error));
         return -2;
     }
     return 0;

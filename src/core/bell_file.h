@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reading and writing the bell file (tnconfig.ini) to and from the bell tables
+// Reading and writing the bell file to and from the bell tables
 #pragma once
 
 #include "messages.h"
@@ -18,7 +18,7 @@ int ReadBellFile(const std::string& path, BellTables& tables, Messages& messages
 int ReadBellBytes(std::string bytes, BellTables& tables, Messages& messages);
 
 // Replaces the bell file with the tables, atomically. Returns 0, or -2 when it cannot be
-// written (after the warning "Warning: Unable to open tnconfig.ini:" and the system's reason).
+// written (after the warning "Warning: Unable to open PATH:" and the system's reason).
 int WriteBellFile(const std::string& path, const BellTables& tables, Messages& messages);
 
 // The whole file as WriteBellFile writes it (CR LF line ends).

@@ -450,7 +450,9 @@ private:
 
 int ReadBellFile(const std::string& path, BellTables& tables, Messages& messages) {
     RegularFileRead file = ReadRegularFile(path, BellFileLimit, "Bell file");
-    if (file.status == RegularFileRead::Status::Refused) {
+    // A file that is there but may not be read says why; a missing one is the caller's to tell.
+    const bool missing = file.status == RegularFileRead::Status::CannotOpen && file.error == ENOENT;
+    if (file.status != RegularFileRead::Status::Read && !missing) {
         messages.warning(file.problem);
     }
     if (file.status != RegularFileRead::Status::Read) {

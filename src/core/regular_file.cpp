@@ -48,6 +48,7 @@ RegularFileRead ReadRegularFile(const std::string& path, std::uint64_t maxBytes,
         result.status = RegularFileRead::Status::Refused;
         result.problem = name + " is larger than " + megabytes(maxBytes) + ": it was not read.";
     } else {
+        result.error = file.error;
         result.problem = name + " cannot be opened: " + std::strerror(file.error);
     }
     return result;

@@ -20,6 +20,7 @@ struct RegularFileRead {
     Status status = Status::CannotOpen;
     std::string bytes;
     std::string problem; // for the user and the log; empty when read
+    int error = 0;       // the errno of CannotOpen (ENOENT: there is no such file)
 };
 
 // Reads the file at `path` whole (readWholeFile: never blocking, the type checked before it is

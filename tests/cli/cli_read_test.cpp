@@ -39,7 +39,8 @@ TEST(CliRead, FilesThatCannotBeReadPrintNoTables) {
         {data("no-such-file.ini"), 254,
          "tintora-cli read: cannot open " + data("no-such-file.ini") + "\n"},
         {data("legacy-expected.ini") + "/", 254,
-         "tintora-cli read: cannot open " + data("legacy-expected.ini") + "/\n"},
+         "tintora-cli read: Bell file " + data("legacy-expected.ini") +
+             "/ cannot be opened: Not a directory\n"},
         {data("not-a-bell-file.ini"), 255, "Error: Invalid alarm file\n"},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Writing the bell file: the old file survives every failure.
+// Writing the bell file (the old file survives every failure), and a file that may not be read.
 #include "bell_file_test_support.h"
 
 #include <csignal>
@@ -66,17 +66,15 @@ TEST(BellFileWriteToDisk, PathsThatCannotBeWritten) {
         test::RecordingMessages messages;
         EXPECT_EQ(WriteBellFile(c.path, manyBells(1), messages), -2) << c.path;
         EXPECT_EQ(messages.warnings,
-                  std::vector<std::string>{std::string("Warning: Unable to open tnconfig.ini:") +
-                                           c.reason});
+                  std::vector<std::string>{"Warning: Unable to open " + c.path + ":" + c.reason});
     }
     EXPECT_EQ(entriesIn(folder.path()), 2U); // no temporary file left behind
 }
 
-// Writes the tables in a child process prepared by `restrict` and returns the messages the
-// child got; the child fails the test unless WriteBellFile returned -2.
-template <typename Restrict>
-std::string failedWriteInChild(const std::string& path, const BellTables& tables,
-                               Restrict restrict) {
+// Runs `act` in a child process prepared by `restrict` and returns the messages the child got;
+// the child fails the test unless `act` returned true.
+template <typename Restrict, typename Act>
+std::string warningsInChild(Restrict restrict, Act act) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) {
         ADD_FAILURE() << "pipe";
@@ -87,11 +85,11 @@ std::string failedWriteInChild(const std::string& path, const BellTables& tables
         ::close(pipeFds[0]);
         restrict();
         test::RecordingMessages messages;
-        const int result = WriteBellFile(path, tables, messages);
+        const bool asExpected = act(messages);
         for (const std::string& m : messages.warnings) {
             [[maybe_unused]] const auto n = ::write(pipeFds[1], m.data(), m.size());
         }
-        ::_exit(result == -2 ? 0 : 1);
+        ::_exit(asExpected ? 0 : 1);
     }
     ::close(pipeFds[1]);
     std::string reported;
@@ -102,8 +100,24 @@ std::string failedWriteInChild(const std::string& path, const BellTables& tables
     ::close(pipeFds[0]);
     int status = 0;
     EXPECT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "WriteBellFile did not fail";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the child did not fail as expected";
     return reported;
+}
+
+// Writes the tables in a child process prepared by `restrict`; WriteBellFile must fail there.
+template <typename Restrict>
+std::string failedWriteInChild(const std::string& path, const BellTables& tables,
+                               Restrict restrict) {
+    return warningsInChild(
+        restrict, [&](Messages& messages) { return WriteBellFile(path, tables, messages) == -2; });
+}
+
+// Root reads any file, so a root child drops to "nobody".
+void dropRoot() {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+        ::_exit(2);
+    }
 }
 
 // A full disk, made real for root too: the child's file size limit is smaller than the new
@@ -118,26 +132,35 @@ TEST(BellFileWriteToDisk, AFullDiskLeavesTheOldFileUntouched) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
         std::signal(SIGXFSZ, SIG_IGN);
     });
-    EXPECT_EQ(reported, "Warning: Unable to open tnconfig.ini:File too large");
+    EXPECT_EQ(reported, "Warning: Unable to open " + path + ":File too large");
     EXPECT_EQ(readBytes(path), old);
     EXPECT_EQ(entriesIn(folder.path()), 1U);
 }
 
-// A read-only folder; root ignores folder permissions, so a root child drops to "nobody".
+// A read-only folder; root ignores folder permissions, so the child drops root.
 TEST(BellFileWriteToDisk, AReadOnlyFolderLeavesTheOldFileUntouched) {
     TempFolder folder;
     const std::string path = folder.file("tnfile.ini");
     writeBytes(path, "old");
     ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
-    const std::string reported = failedWriteInChild(path, manyBells(1), [] {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-            ::_exit(2);
-        }
-    });
+    const std::string reported = failedWriteInChild(path, manyBells(1), dropRoot);
     ::chmod(folder.path().c_str(), 0755);
-    EXPECT_EQ(reported, "Warning: Unable to open tnconfig.ini:Permission denied");
+    EXPECT_EQ(reported, "Warning: Unable to open " + path + ":Permission denied");
     EXPECT_EQ(readBytes(path), "old");
     EXPECT_EQ(entriesIn(folder.path()), 1U);
+}
+
+// A bell file the program may not read (mode 000) says why, naming the file.
+TEST(BellFileReadFromDisk, AFileThatMayNotBeReadSaysWhy) {
+    TempFolder folder;
+    const std::string path = folder.file("tnfile.ini");
+    writeBytes(path, BellFileText(manyBells(1)));
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    const std::string reported = warningsInChild(dropRoot, [&](Messages& messages) {
+        BellTables tables;
+        return ReadBellFile(path, tables, messages) == 254;
+    });
+    EXPECT_EQ(reported, "Bell file " + path + " cannot be opened: Permission denied");
 }
 
 } // namespace

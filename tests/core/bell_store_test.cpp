@@ -114,8 +114,9 @@ TEST_F(BellStoreChanges, AnUnwritableFileChangesNothingAndIsReported) {
     EXPECT_EQ(BellFileText(tables), before);
     EXPECT_EQ(tables.AlarmSched[1].alnumber, firstEntry);
     ASSERT_EQ(messages.warnings.size(), 4U);
-    EXPECT_EQ(messages.warnings[0],
-              "Warning: Unable to open tnconfig.ini:No such file or directory");
+    EXPECT_EQ(messages.warnings[0], "Warning: Unable to open " +
+                                        folder.file("missing-folder/tnfile.ini") +
+                                        ":No such file or directory");
     // Views are refreshed so they show the unchanged tables again.
     EXPECT_EQ(blockedNotices, 4);
     EXPECT_FALSE(std::filesystem::exists(folder / "missing-folder"));
