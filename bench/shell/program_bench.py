@@ -4,13 +4,14 @@
 
 Starts the built window program `tintora` (offscreen) and then the background service
 `tintora-service`, each on a private PulseAudio server with a bell file of one-time bells a few
-seconds apart, and measures for each bell:
+seconds apart (a soak with --bells 200), and measures for each bell:
   hand-over: its moment -> the player's "Playing scheduled event" log line (millisecond stamps);
   sound:     its moment -> the first audible sample at the default null sink, read from the sink's
              monitor in 5 ms blocks (a block's arrival time minus its unplayed part; the monitor's
              own delay makes this figure an upper bound).
-Then starts it (the window hidden) with nothing due and samples CPU time and resident memory over
-a minute.
+It counts the bells logged, heard, early (logged before their second) and doubled (logged twice),
+and the resident memory at the first bell and after the last. Then starts it (the window hidden)
+with nothing due and samples CPU time and resident memory over a minute.
 
   bench/shell/program_bench.py [BUILD_DIR] [--program window|service|both] [--bells N]
                                [--gap SECONDS] [--idle SECONDS]
@@ -118,6 +119,11 @@ def write_bells(appdir, moments, wav):
         f.write("\r\n".join(lines) + "\r\n")
 
 
+def rss_kib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        return int(next(l for l in f if l.startswith("VmRSS")).split()[1])
+
+
 def lateness(program, env, work, count, gap):
     folder = os.path.join(work, "bells-" + os.path.basename(program))
     penv = program_env(env, folder)
@@ -130,25 +136,34 @@ def lateness(program, env, work, count, gap):
     onsets = Onsets(env)
     onsets.start()
     proc = subprocess.Popen([program], env=penv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep((first - datetime.datetime.now()).total_seconds() - 1)
+    rss_start = rss_kib(proc.pid)
     time.sleep((moments[-1] - datetime.datetime.now()).total_seconds() + 2)
+    rss_end = rss_kib(proc.pid)
     proc.terminate()
     proc.wait(20)
     onsets.stop()
     stamps = [datetime.datetime.strptime(m.group(1), "%Y-%m-%d %H:%M:%S.%f") for m in re.finditer(
         r"\[([^\]]+)\] Message: Playing scheduled event", log_lines(penv["TINTORA_APPDIR"]))]
-    handover, sound, early = [], [], 0
+    handover, sound, early, doubled = [], [], 0, 0
     for moment in moments:
-        later = [(s - moment).total_seconds() * 1000 for s in stamps if s >= moment - datetime.timedelta(seconds=0.5)]
-        if later:
-            early += later[0] < 0
-            handover.append(later[0])
+        # The log lines of this bell: from half a second before it to the next bell.
+        mine = [(s - moment).total_seconds() * 1000 for s in stamps
+                if moment - datetime.timedelta(seconds=0.5) <= s < moment + datetime.timedelta(seconds=gap - 0.5)]
+        if mine:
+            early += mine[0] < 0
+            doubled += len(mine) > 1
+            handover.append(mine[0])
         at = moment.timestamp()
-        heard = [(o - at) * 1000 for o in onsets.onsets if o >= at - 0.5]
+        heard = [(o - at) * 1000 for o in onsets.onsets if at - 0.5 <= o < at + gap - 0.5]
         if heard:
             sound.append(heard[0])
-    print(f"bells: {count}, {gap} s apart; handed over: {len(handover)}; early: {early}")
+    print(f"bells: {count}, {gap} s apart; logged: {len(handover)}; heard: {len(sound)}; "
+          f"early: {early}; doubled: {doubled}")
     print(f"moment -> hand-over to the player: {stats(handover)}")
     print(f"moment -> first sound at the sink:  {stats(sound)}")
+    print(f"resident memory at the first bell {rss_start / 1024:.1f} MiB, after the last "
+          f"{rss_end / 1024:.1f} MiB")
 
 
 def idle(command, env, work, seconds):
@@ -166,19 +181,15 @@ def idle(command, env, work, seconds):
             fields = f.read().rsplit(")", 1)[1].split()
         return (int(fields[11]) + int(fields[12])) / tick
 
-    def rss_kib():
-        with open(f"/proc/{proc.pid}/status") as f:
-            return int(next(l for l in f if l.startswith("VmRSS")).split()[1])
-
     start_cpu, start = cpu(), time.time()
-    peak = rss_kib()
+    peak = rss_kib(proc.pid)
     while time.time() - start < seconds:
         time.sleep(1)
-        peak = max(peak, rss_kib())
+        peak = max(peak, rss_kib(proc.pid))
     used = cpu() - start_cpu
     elapsed = time.time() - start
     print(f"idle for {elapsed:.0f} s: CPU {used:.2f} s ({100 * used / elapsed:.2f} %), "
-          f"resident memory {rss_kib() / 1024:.1f} MiB (peak {peak / 1024:.1f} MiB)")
+          f"resident memory {rss_kib(proc.pid) / 1024:.1f} MiB (peak {peak / 1024:.1f} MiB)")
     proc.terminate()
     proc.wait(20)
 
