@@ -26,7 +26,9 @@ public:
     RingerDuty(const std::string& bellFilePath, RingerRole role, long pid, BellTables& tables,
                const Clock& wall, ScheduleClock& scheduleClock);
 
-    // At start-up: takes the lock when it is free. The schedule is built from now as usual.
+    // At start-up: takes the lock when it is free, and then rebuilds the schedule from just
+    // after the last bell any ringer fired (see startFrom), so that the first check rings or
+    // logs as missed what fell due while nobody rang.
     bool start();
     // Before each check: takes the lock when it is free; true when this call took it over.
     bool beforeCheck();

@@ -2,6 +2,7 @@
 // Who rings a bell file: a lock file beside it, held by the one ringing process.
 #include "runtime/ringer_lock.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -211,6 +212,10 @@ TDateTime takeOverFrom(TDateTime now, const std::optional<TDateTime>& previousLa
         return fromMillis(earliest);
     }
     return fromMillis(std::max(earliest, toMillis(*previousLastFired) + 1));
+}
+
+TDateTime startFrom(TDateTime now, TDateTime lastFired) {
+    return fromMillis(std::min(toMillis(now), toMillis(lastFired) + 1));
 }
 
 } // namespace tintora

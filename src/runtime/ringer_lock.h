@@ -103,4 +103,11 @@ inline constexpr std::int64_t HandOverGraceMillis = 10'000;
 // last bell any ringer fired, but no more than HandOverGraceMillis before now.
 TDateTime takeOverFrom(TDateTime now, const std::optional<TDateTime>& previousLastFired);
 
+// The moment a ringer that starts builds its schedule from: just after the last bell any ringer
+// fired, however long ago, since nobody may have rung since. The trigger's own rule then
+// applies: what is overdue beyond MissedBellLimit is logged missed, not rung, and the lines are
+// bounded. Never after now: a last bell ahead of the clock (the clock was set back meanwhile)
+// does not hold back the bells due from now on.
+TDateTime startFrom(TDateTime now, TDateTime lastFired);
+
 } // namespace tintora

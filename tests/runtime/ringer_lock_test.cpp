@@ -109,11 +109,15 @@ TEST(RingerLockTest, RecordsAreReadBackAndDamagedOnesRefused) {
     }
 }
 
-TEST(RingerLockTest, ATakeOverStartsJustAfterTheLastFiredBellButLooksBackOnlyBriefly) {
+TEST(RingerLockTest, ATakeOverLooksBackBrieflyAStartUpToTheLastFiredBell) {
     const TDateTime now = at(8, 0, 1);
     EXPECT_EQ(toMillis(takeOverFrom(now, at(8, 0, 0))), toMillis(at(8, 0, 0, 1)));
     EXPECT_EQ(toMillis(takeOverFrom(now, at(7, 0, 0))), toMillis(now) - HandOverGraceMillis);
     EXPECT_EQ(toMillis(takeOverFrom(now, std::nullopt)), toMillis(now) - HandOverGraceMillis);
+    // Nobody rang while no ringer ran: the trigger decides what of that still rings.
+    EXPECT_EQ(toMillis(startFrom(now, at(7, 0, 0))), toMillis(at(7, 0, 0, 1)));
+    // A last bell ahead of a clock set back holds nothing back.
+    EXPECT_EQ(toMillis(startFrom(now, at(9, 0, 0))), toMillis(now));
 }
 
 } // namespace

@@ -238,6 +238,48 @@ TEST_F(ServiceTest, TheServiceAndAWindowHandTheBellsOverWithoutLosingOrRepeating
                 static_cast<long long>(gaps[1]));
 }
 
+// The service is killed a second before a bell and started again after it, as its unit restarts
+// it: the bell rings late when that is within MissedBellLimit, and is logged missed otherwise;
+// it is never lost without a line, and the bell rung before the restart does not ring again.
+TEST_F(ServiceTest, ABellDueWhileTheServiceWasDownRingsLateOrIsLoggedMissed) {
+    const struct {
+        int missedBellLimit;
+        int downAfterMs; // how long after the bell's moment the service starts again
+        bool rings;
+    } cases[] = {{300, 1000, true}, {1, 2500, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("limit " + std::to_string(c.missedBellLimit) + " s");
+        storeSettings([&](Settings& settings) { settings.MissedBellLimit = c.missedBellLimit; });
+        const std::string tag = std::to_string(c.missedBellLimit);
+        const AlRec before = bellIn(4, "Before " + tag, sounds.tone("before" + tag + ".wav", 0.3));
+        const AlRec down = bellIn(8, "Down " + tag, sounds.tone("down" + tag + ".wav", 0.3));
+        writeBells({before, down});
+        const std::size_t started = logCount("Background service started");
+        QProcess& first = startService();
+        ASSERT_TRUE(waitForLog("Background service started", started + 1));
+        ASSERT_TRUE(waitForLog(Playing + before.mu.wavfile));
+
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return toMillis(SystemClock().now()) >= momentOf(down) - 1000; }, 15000));
+        first.kill();
+        ASSERT_TRUE(first.waitForFinished(5000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return toMillis(SystemClock().now()) >= momentOf(down) + c.downAfterMs; },
+            15000));
+        QProcess& again = startService();
+        ASSERT_TRUE(waitForLog("Background service started", started + 2));
+        const std::string missed = "Missed scheduled event - " + down.alname + ": ";
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return logCount(Playing + down.mu.wavfile) + logCount(missed) > 0; }, 5000))
+            << logText();
+        QTest::qWait(1500);
+        EXPECT_EQ(logCount(Playing + before.mu.wavfile), 1u);
+        EXPECT_EQ(logCount(Playing + down.mu.wavfile), c.rings ? 1u : 0u) << logText();
+        EXPECT_EQ(logCount(missed), c.rings ? 0u : 1u) << logText();
+        EXPECT_TRUE(terminate(again));
+    }
+}
+
 // A private bus with a stand-in for logind, as the service's system bus.
 class ServiceAsleep : public ServiceTest {
 protected:
