@@ -69,9 +69,12 @@ int runStatus(int argc, char** argv) {
     const LogReview review =
         reviewLog(logFolder(AppDir()), fromMillis(toMillis(clock.now()) - MillisPerDay), tables);
 
-    std::string text =
-        "Bells rung by: " +
-        ringer.value_or("nobody (no background service and no window rings these bells)") + "\n";
+    const LockPlace place = lockPlace(bellFile, LockKind::Ringer);
+    const std::string nobody =
+        place.problem.empty()
+            ? "nobody (no background service and no window rings these bells)"
+            : "nobody: bells do not ring from any program of this user: " + place.problem;
+    std::string text = "Bells rung by: " + ringer.value_or(nobody) + "\n";
     text += "Next bell: " + (noBells ? *noBells : nextBellLine(tables, clock)) + "\n";
     text += "Last bell: " + (noBells ? *noBells : lastBellLine(review)) + "\n";
     if (review.problems.empty()) {

@@ -71,11 +71,9 @@ void BellRuntime::start() {
     applySettings();
     bellFileWatch_->acceptCurrent();
     store_.rebuildSchedule();
-    if (duty_.start()) {
-        if (!duty_.lockProblem().empty()) {
-            log_.WriteLog("Bells ring unguarded: " + duty_.lockProblem());
-        }
-    } else {
+    if (!duty_.start() && !duty_.lockProblem().empty()) {
+        log_.WriteLog("Bells do not ring from this program: " + duty_.lockProblem());
+    } else if (!duty_.ringing()) {
         log_.WriteLog(
             "Bells ring from " + currentRinger(bellFile()).value_or("another program") +
             (options_.role == RingerRole::Service ? "; the service takes over when it ends" : ""));

@@ -79,6 +79,8 @@ public:
     void restartDailyClockUpdate();
 
     bool ringing() const { return duty_.ringing(); }
+    // Why this process cannot ring at all (no ringer lock can be taken safely); empty otherwise.
+    const std::string& ringerProblem() const { return duty_.lockProblem(); }
     const std::string& bellFile() const { return settings_.BellFilePath; }
     BellStore& store() { return store_; }
     BellTrigger& trigger() { return trigger_; }

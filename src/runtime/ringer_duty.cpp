@@ -14,8 +14,12 @@ RingerDuty::RingerDuty(const std::string& bellFilePath, RingerRole role, long pi
     , scheduleClock_(scheduleClock) {}
 
 bool RingerDuty::start() {
-    if (lock_.tryAcquire()) {
-        lastFired_ = lock_.previousLastFired();
+    if (!lock_.tryAcquire()) {
+        return false;
+    }
+    lastFired_ = lock_.previousLastFired();
+    if (lastFired_) {
+        rebuildFrom(startFrom(wall_.now(), *lastFired_));
     }
     return ringing();
 }
@@ -47,9 +51,8 @@ void RingerDuty::rebuildAfterReload() {
 }
 
 void RingerDuty::rebuildFrom(TDateTime moment) {
-    if (lastFired_) {
-        scheduleClock_.checkedUpTo(*lastFired_);
-    }
+    // Whatever rebuilds the schedule before the next check starts from the same moment.
+    scheduleClock_.checkedUpTo(fromMillis(toMillis(moment) - 1));
     const std::int64_t back = toMillis(wall_.now()) - toMillis(moment);
     BuildScheduleFrom(tables_, moment, fromMillis(toMillis(wall_.utcNow()) - back));
 }

@@ -26,12 +26,14 @@ public:
     RingerDuty(const std::string& bellFilePath, RingerRole role, long pid, BellTables& tables,
                const Clock& wall, ScheduleClock& scheduleClock);
 
-    // At start-up: takes the lock when it is free. The schedule is built from now as usual.
+    // At start-up: takes the lock when it is free, and then rebuilds the schedule from just
+    // after the last bell any ringer fired (see startFrom), so that the first check rings or
+    // logs as missed what fell due while nobody rang.
     bool start();
     // Before each check: takes the lock when it is free; true when this call took it over.
     bool beforeCheck();
-    // This process rings (it holds the lock, or no lock file can exist).
-    bool ringing() const { return lock_.held() || lock_.unguarded(); }
+    // This process rings: it holds the lock. Without a lock taken safely it never rings.
+    bool ringing() const { return lock_.held(); }
 
     // A due entry of `moment` is about to be handed to the player. True when this process rings
     // it; the moment is then recorded for a later ringer.
@@ -44,6 +46,7 @@ public:
     // Leaves the ringing to another process from now on.
     void release() { lock_.release(); }
 
+    // Why the ringer lock cannot be taken safely; empty when it can.
     const std::string& lockProblem() const { return lock_.problem(); }
 
 private:

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Who rings a bell file: a lock file beside it, held by the one ringing process.
+// Who rings a bell file: a lock file in the user's runtime folder, held by the one ringing process.
 #include "runtime/ringer_lock.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tintora {
@@ -39,6 +41,11 @@ std::string readAll(int fd) {
     }
 }
 
+bool regularFileOfOurs(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
+}
+
 } // namespace
 
 FileLock::FileLock(std::string path)
@@ -52,9 +59,14 @@ bool FileLock::tryLock() {
     if (fd_ >= 0) {
         return true;
     }
-    const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         problem_ = "cannot open " + path_ + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!regularFileOfOurs(fd)) {
+        ::close(fd);
+        problem_ = path_ + " is not a regular file of ours";
         return false;
     }
     problem_.clear();
@@ -82,7 +94,7 @@ std::string FileLock::content() const {
     if (fd < 0) {
         return {};
     }
-    std::string text = readAll(fd);
+    std::string text = regularFileOfOurs(fd) ? readAll(fd) : std::string();
     ::close(fd);
     return text;
 }
@@ -104,7 +116,8 @@ std::optional<std::string> lockHolderContent(const std::string& path) {
         return std::nullopt;
     }
     struct flock lock = wholeFile(F_WRLCK);
-    const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    const bool held =
+        regularFileOfOurs(fd) && ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
     std::optional<std::string> text;
     if (held) {
         text = readAll(fd);
@@ -115,14 +128,6 @@ std::optional<std::string> lockHolderContent(const std::string& path) {
 
 const char* ringerRoleName(RingerRole role) {
     return role == RingerRole::Service ? "service" : "window";
-}
-
-std::string ringerLockPath(const std::string& bellFilePath) {
-    return bellFilePath + ".ringer";
-}
-
-std::string serviceLockPath(const std::string& bellFilePath) {
-    return bellFilePath + ".service";
 }
 
 std::string formatRingerRecord(const RingerRecord& record) {
@@ -165,7 +170,9 @@ std::optional<RingerRecord> parseRingerRecord(const std::string& text) {
 }
 
 std::optional<std::string> currentRinger(const std::string& bellFilePath) {
-    const std::optional<std::string> content = lockHolderContent(ringerLockPath(bellFilePath));
+    const LockPlace place = lockPlace(bellFilePath, LockKind::Ringer);
+    const std::optional<std::string> content =
+        place.problem.empty() ? lockHolderContent(place.path) : std::nullopt;
     if (!content) {
         return std::nullopt;
     }
@@ -179,30 +186,52 @@ std::optional<std::string> currentRinger(const std::string& bellFilePath) {
 }
 
 RingerLock::RingerLock(const std::string& bellFilePath, RingerRole role, long pid)
-    : lock_(ringerLockPath(bellFilePath)) {
+    : bellFilePath_(bellFilePath) {
     record_.role = role;
     record_.pid = pid;
 }
 
 bool RingerLock::tryAcquire() {
-    if (lock_.locked()) {
+    if (held()) {
         return true;
     }
-    if (!lock_.tryLock()) {
-        return unguarded();
+    // Found afresh at each try: the bell file's folder or the runtime folder may appear later.
+    const LockPlace place = lockPlace(bellFilePath_, LockKind::Ringer);
+    problem_ = place.problem;
+    if (!problem_.empty()) {
+        return false;
     }
-    const std::optional<RingerRecord> previous = parseRingerRecord(lock_.content());
+    if (!lock_ || lock_->path() != place.path) {
+        lock_.emplace(place.path);
+    }
+    if (!lock_->tryLock()) {
+        problem_ = lock_->problem();
+        return false;
+    }
+    const std::optional<RingerRecord> previous = parseRingerRecord(lock_->content());
     previousLastFired_ = previous ? previous->lastFired : std::nullopt;
     record_.lastFired = previousLastFired_;
-    lock_.setContent(formatRingerRecord(record_));
+    writeRecord();
     return true;
+}
+
+void RingerLock::release() {
+    if (lock_) {
+        lock_->unlock();
+    }
 }
 
 void RingerLock::recordFired(TDateTime moment) {
     if (!record_.lastFired || toMillis(moment) > toMillis(*record_.lastFired)) {
         record_.lastFired = moment;
     }
-    lock_.setContent(formatRingerRecord(record_));
+    writeRecord();
+}
+
+void RingerLock::writeRecord() {
+    if (held()) {
+        lock_->setContent(formatRingerRecord(record_) + bellFilePath_ + '\n');
+    }
 }
 
 TDateTime takeOverFrom(TDateTime now, const std::optional<TDateTime>& previousLastFired) {
@@ -211,6 +240,10 @@ TDateTime takeOverFrom(TDateTime now, const std::optional<TDateTime>& previousLa
         return fromMillis(earliest);
     }
     return fromMillis(std::max(earliest, toMillis(*previousLastFired) + 1));
+}
+
+TDateTime startFrom(TDateTime now, TDateTime lastFired) {
+    return fromMillis(std::min(toMillis(now), toMillis(lastFired) + 1));
 }
 
 } // namespace tintora

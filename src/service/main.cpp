@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
@@ -26,19 +27,27 @@ int main(int argc, char** argv) {
     installProcessFormats(programFormatSettings(inputs.locale));
 
     const std::string bellFile = BellFilePath(inputs.appDir);
-    FileLock serviceLock(serviceLockPath(bellFile));
-    if (!serviceLock.tryLock()) {
-        if (serviceLock.problem().empty()) {
-            const std::string pid = serviceLock.content();
+    // Where no lock can be taken safely the service still runs: its runtime refuses to ring and
+    // logs why, and the ringer lock alone keeps a second ringer away.
+    const LockPlace servicePlace = lockPlace(bellFile, LockKind::Service);
+    std::optional<FileLock> serviceLock;
+    if (servicePlace.problem.empty()) {
+        serviceLock.emplace(servicePlace.path);
+    }
+    if (!serviceLock || !serviceLock->tryLock()) {
+        if (serviceLock && serviceLock->problem().empty()) {
+            const std::string pid = serviceLock->content();
             std::fprintf(stderr,
                          "tintora-service: a background service (pid %s) already rings the "
                          "bells of %s\n",
                          pid.substr(0, pid.find('\n')).c_str(), bellFile.c_str());
             return 1;
         }
-        std::fprintf(stderr, "tintora-service: %s\n", serviceLock.problem().c_str());
+        std::fprintf(stderr, "tintora-service: %s\n",
+                     serviceLock ? serviceLock->problem().c_str() : servicePlace.problem.c_str());
+    } else {
+        serviceLock->setContent(std::to_string(::getpid()) + "\n" + bellFile + "\n");
     }
-    serviceLock.setContent(std::to_string(::getpid()) + "\n");
 
     SystemClock clock;
     clock::SystemClockSetter clockSetter;

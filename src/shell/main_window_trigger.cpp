@@ -28,8 +28,16 @@ void MainWindow::checkBells() {
 }
 
 void MainWindow::showRinger() {
-    ringerPanel_->setText(
-        runtime_->ringing() ? QString() : QStringLiteral("Bells ring from the background service"));
+    const std::string& problem = runtime_->ringerProblem();
+    if (runtime_->ringing()) {
+        ringerPanel_->setText(QString());
+    } else if (!problem.empty()) {
+        ringerPanel_->setText(QStringLiteral("Bells do not ring from this window"));
+    } else {
+        ringerPanel_->setText(QStringLiteral("Bells ring from the background service"));
+    }
+    // The whole reason does not fit the panel.
+    ringerPanel_->setToolTip(QString::fromStdString(problem));
 }
 
 // ---- What the player and the trigger show ------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sys/stat.h>
 
 namespace tintora {
 namespace {
@@ -38,11 +39,14 @@ protected:
               ("tintora-status-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "logs");
         ::setenv("TINTORA_APPDIR", dir.c_str(), 1);
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
             const char* old = std::getenv(name);
             saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
             ::setenv(name, (dir / "home").c_str(), 1);
         }
+        std::filesystem::create_directories(dir / "run");
+        ::chmod((dir / "run").c_str(), 0700);
+        ::setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
     }
     void TearDown() override {
         ::unsetenv("TINTORA_APPDIR");
@@ -93,6 +97,17 @@ TEST_F(CliStatus, SaysWhoRingsAndExitsOneOnlyWhenNobodyDoes) {
         EXPECT_NE(run.out.find("8:00:00AM  Morning\n"), std::string::npos) << run.out;
         EXPECT_EQ(run.err, "");
     }
+
+    // A runtime folder others could have prepared: no program rings, and status says why.
+    std::filesystem::create_directory_symlink(dir / "run", dir / "link");
+    ::setenv("XDG_RUNTIME_DIR", (dir / "link").c_str(), 1);
+    const auto refused = runCli({"status"});
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_NE(refused.out.find("Bells rung by: nobody: bells do not ring from any program of this "
+                               "user: the folder " +
+                               (dir / "link").string() + " cannot be used: it is a link\n"),
+              std::string::npos)
+        << refused.out;
 }
 
 // Three daily bells a few hours back: Assembly and Break share a sound, Lunch has its own.

@@ -71,6 +71,7 @@ TEST(RingerDutyTest, EveryBellRingsOnceAcrossHandOversInBothDirections) {
         SCOPED_TRACE("end " + std::to_string(c.endOffsetMs) + " ms, phases " +
                      std::to_string(c.servicePhaseMs) + "/" + std::to_string(c.windowPhaseMs));
         TempFolder dir;
+        ScopedRuntimeDir runtime;
         const std::string bellFile = dir / "tnfile.ini";
         FakeClock clock(start);
         std::map<std::int64_t, std::vector<std::string>> rung;
@@ -119,6 +120,7 @@ TEST(RingerDutyTest, EveryBellRingsOnceAcrossHandOversInBothDirections) {
 
 TEST(RingerDutyTest, AReloadJustAfterABellFellDueStillRingsIt) {
     TempFolder dir;
+    ScopedRuntimeDir runtime;
     FakeClock clock(at(2025, 1, 15, 7, 59, 59));
     std::map<std::int64_t, std::vector<std::string>> rung;
     const BellTables bells = tablesWith({daily(1, encodeDate(2025, 1, 1), encodeTime(8, 0, 0))});

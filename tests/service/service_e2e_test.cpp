@@ -238,6 +238,106 @@ TEST_F(ServiceTest, TheServiceAndAWindowHandTheBellsOverWithoutLosingOrRepeating
                 static_cast<long long>(gaps[1]));
 }
 
+// The service is killed a second before a bell and started again after it, as its unit restarts
+// it: the bell rings late when that is within MissedBellLimit, and is logged missed otherwise;
+// it is never lost without a line, and the bell rung before the restart does not ring again.
+TEST_F(ServiceTest, ABellDueWhileTheServiceWasDownRingsLateOrIsLoggedMissed) {
+    const struct {
+        int missedBellLimit;
+        int downAfterMs; // how long after the bell's moment the service starts again
+        bool rings;
+    } cases[] = {{300, 1000, true}, {1, 2500, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("limit " + std::to_string(c.missedBellLimit) + " s");
+        storeSettings([&](Settings& settings) { settings.MissedBellLimit = c.missedBellLimit; });
+        const std::string tag = std::to_string(c.missedBellLimit);
+        const AlRec before = bellIn(4, "Before " + tag, sounds.tone("before" + tag + ".wav", 0.3));
+        const AlRec down = bellIn(8, "Down " + tag, sounds.tone("down" + tag + ".wav", 0.3));
+        writeBells({before, down});
+        const std::size_t started = logCount("Background service started");
+        QProcess& first = startService();
+        ASSERT_TRUE(waitForLog("Background service started", started + 1));
+        ASSERT_TRUE(waitForLog(Playing + before.mu.wavfile));
+
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return toMillis(SystemClock().now()) >= momentOf(down) - 1000; }, 15000));
+        first.kill();
+        ASSERT_TRUE(first.waitForFinished(5000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return toMillis(SystemClock().now()) >= momentOf(down) + c.downAfterMs; },
+            15000));
+        QProcess& again = startService();
+        ASSERT_TRUE(waitForLog("Background service started", started + 2));
+        const std::string missed = "Missed scheduled event - " + down.alname + ": ";
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return logCount(Playing + down.mu.wavfile) + logCount(missed) > 0; }, 5000))
+            << logText();
+        QTest::qWait(1500);
+        EXPECT_EQ(logCount(Playing + before.mu.wavfile), 1u);
+        EXPECT_EQ(logCount(Playing + down.mu.wavfile), c.rings ? 1u : 0u) << logText();
+        EXPECT_EQ(logCount(missed), c.rings ? 0u : 1u) << logText();
+        EXPECT_TRUE(terminate(again));
+    }
+}
+
+// In a program folder anybody can write to, others may plant links where the locks once lay
+// (tnfile.ini.ringer, tnfile.ini.service): the locks live in the user's runtime folder, so the
+// service and a window still ring each bell once between them, and a second service still ends.
+TEST_F(ServiceTest, LinksPlantedInAFolderOthersCanWriteToMakeNoSecondRinger) {
+    std::filesystem::create_directories(dir / "elsewhere");
+    ::chmod(appDir().c_str(), 01777);
+    for (const char* planted : {".ringer", ".service"}) {
+        std::filesystem::create_symlink(dir / "elsewhere/missing", bellFile() + planted);
+    }
+    const AlRec bell = bellIn(7, "Once", sounds.tone("once.wav", 0.4));
+    writeBells({bell});
+    SinkRecorder office("office");
+    office.start();
+    QProcess& service = startService();
+    ASSERT_TRUE(waitForLog("Background service started"));
+    startWindow();
+    ASSERT_TRUE(waitForLog("Bells ring from the background service (pid"));
+    QProcessEnvironment env = environment();
+    env.remove(QStringLiteral("DISPLAY"));
+    QProcess& second = start(QStringLiteral(TINTORA_SERVICE), {}, env);
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_NE(status().out.find("Bells rung by: the background service (pid " +
+                                std::to_string(service.processId()) + ")"),
+              std::string::npos);
+
+    ASSERT_TRUE(waitForLog(Playing + bell.mu.wavfile));
+    QTest::qWait(1500);
+    EXPECT_EQ(logCount(Playing + bell.mu.wavfile), 1u) << logText();
+    EXPECT_EQ(office.finish().bursts(), 1);
+}
+
+// A runtime folder that is a link (anybody might have made it) is no place for the locks: the
+// service rings nothing, logs why, and status says so.
+TEST_F(ServiceTest, WithoutASafeRuntimeFolderTheServiceRefusesToRingAndSaysWhy) {
+    std::filesystem::create_directory_symlink(dir / "run", dir / "run-link");
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(dir / "run-link"));
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        env.remove(QString::fromLatin1(name));
+    }
+    const AlRec bell = bellIn(4, "Refused", sounds.tone("refused.wav", 0.4));
+    writeBells({bell});
+    start(QStringLiteral(TINTORA_SERVICE), {}, env);
+    const std::string why = "the folder " + (dir / "run-link") + " cannot be used: it is a link";
+    ASSERT_TRUE(waitForLog("Bells do not ring from this program: " + why)) << logText();
+
+    QProcess& cli = start(QStringLiteral(TINTORA_CLI), {QStringLiteral("status")}, env);
+    ASSERT_TRUE(cli.waitForFinished(20000));
+    EXPECT_EQ(cli.exitCode(), 1);
+    EXPECT_NE(cli.readAllStandardOutput().toStdString().find(
+                  "Bells rung by: nobody: bells do not ring from any program of this user: " + why),
+              std::string::npos);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return toMillis(SystemClock().now()) >= momentOf(bell) + 1500; }, 15000));
+    EXPECT_EQ(logCount(Playing + bell.mu.wavfile), 0u) << logText();
+}
+
 // A private bus with a stand-in for logind, as the service's system bus.
 class ServiceAsleep : public ServiceTest {
 protected:

@@ -126,6 +126,7 @@ protected:
     bool enabled(const char* action) { return find<QAction>(action)->isEnabled(); }
 
     TempFolder dir;
+    ScopedRuntimeDir runtimeDir;
     FakeClock clock{at(2025, 1, 15, 7)};
     UserLocaleFormats locale;
     RecordingMessages messages;

@@ -319,6 +319,27 @@ TEST_F(MainWindowTest, WhileTheServiceRingsTheWindowOnlyEditsAndTakesOverWhenItE
     EXPECT_NE(logText().rfind(playing), logText().find(playing));
 }
 
+// A runtime folder that is a link is no place for the ringer lock: the window rings nothing and
+// says why, in its status panel and its log.
+TEST_F(MainWindowTest, WithoutASafeRuntimeFolderTheWindowRingsNothingAndSaysWhy) {
+    writeBells({named(daily(1, encodeDate(2025, 1, 1), encodeTime(8, 0, 0)), "Morning")});
+    std::filesystem::create_directory_symlink(runtimeDir.folder.path(), dir / "run-link");
+    ::setenv("XDG_RUNTIME_DIR", (dir / "run-link").c_str(), 1);
+    MainWindow& window = start();
+    const std::string why = "the folder " + (dir / "run-link") + " cannot be used: it is a link";
+    auto* panel = find<QLabel>("StatusBar1Panel1");
+    EXPECT_EQ(panel->text(), "Bells do not ring from this window");
+    EXPECT_LE(panel->fontMetrics().horizontalAdvance(panel->text()), panel->contentsRect().width());
+    EXPECT_EQ(panel->toolTip().toStdString(), why);
+    EXPECT_NE(logText().find("Message: Bells do not ring from this program: " + why),
+              std::string::npos)
+        << logText();
+
+    clock.set(at(2025, 1, 15, 8));
+    window.checkBells();
+    EXPECT_EQ(logText().find("Playing scheduled event"), std::string::npos);
+}
+
 // Only the process that rings sets the clock daily: never both the service and a window.
 TEST_F(MainWindowTest, WhileTheServiceRingsTheWindowLeavesTheDailyClockUpdateToIt) {
     Settings settings;

@@ -55,6 +55,28 @@ private:
     void (*oldSignal_)(int) = nullptr;
 };
 
+// A private runtime folder ($XDG_RUNTIME_DIR, where the ringer locks live) until the end of the
+// scope, so that tests running side by side never share a lock; the earlier value comes back.
+class ScopedRuntimeDir {
+public:
+    ScopedRuntimeDir() {
+        if (const char* old = std::getenv("XDG_RUNTIME_DIR")) {
+            old_ = old;
+        }
+        ::setenv("XDG_RUNTIME_DIR", folder.path().c_str(), 1);
+    }
+    ~ScopedRuntimeDir() {
+        old_.empty() ? ::unsetenv("XDG_RUNTIME_DIR") : ::setenv("XDG_RUNTIME_DIR", old_.c_str(), 1);
+    }
+    ScopedRuntimeDir(const ScopedRuntimeDir&) = delete;
+    ScopedRuntimeDir& operator=(const ScopedRuntimeDir&) = delete;
+
+    const TempFolder folder; // mode 0700, as a runtime folder is
+
+private:
+    std::string old_;
+};
+
 // Points the XDG folders and the program folder into a temporary folder for one test.
 class ScopedXdg {
 public:
