@@ -85,7 +85,17 @@ std::string runtimeFolder() {
     if (xdg != nullptr && *xdg != '\0') {
         return xdg;
     }
-    return "/run/user/" + std::to_string(::getuid());
+    const std::string uid = std::to_string(::getuid());
+    const std::string session = "/run/user/" + uid;
+    struct stat info {};
+    if (::lstat(session.c_str(), &info) == 0) {
+        return session;
+    }
+    // No session made one (a bare machine, a root shell): a folder of our own, which lockPlace
+    // checks like any other, so one planted there by somebody else is refused.
+    const std::string own = "/tmp/tintora-runtime-" + uid;
+    [[maybe_unused]] const int made = ::mkdir(own.c_str(), 0700);
+    return own;
 }
 
 LockPlace lockPlace(const std::string& bellFilePath, LockKind kind) {

@@ -14,7 +14,8 @@ struct LockPlace {
 
 enum class LockKind { Ringer, Service };
 
-// The user's runtime folder: $XDG_RUNTIME_DIR, else /run/user/<uid>.
+// The user's runtime folder: $XDG_RUNTIME_DIR, else /run/user/<uid> when it is there, else
+// /tmp/tintora-runtime-<uid> (made 0700 when missing).
 std::string runtimeFolder();
 
 // <runtime folder>/tintora/<kind>-<dev>-<ino>-<name>.lock, named after the device and inode of
