@@ -102,6 +102,9 @@ public:
     virtual void prepareDedicated(DedicatedInput kind, const std::string& path,
                                   const std::string& deviceId, PlayLength length,
                                   StartMoment moment) = 0;
+    // Why the sound started last has not been heard although its moment is past (a server that
+    // does not answer says nothing); empty when it was heard, ended or failed on its own.
+    virtual std::string unheardReason() const = 0;
 };
 
 } // namespace tintora::sound

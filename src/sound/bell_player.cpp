@@ -94,6 +94,9 @@ public:
         audio_.waveform().onError = [this](const std::string& message) { waveformFailed(message); };
         audio_.dedicated().onError = [this](const std::string& message) {
             log_.WriteLog(ErrorPlayingSound + message);
+            if (state_ == PlayerState::Dedicated) {
+                endDisplayForFailure(ErrorPlayingSound + message);
+            }
         };
         audio_.dedicated().onDeviceMissing = [this](const std::string& id) {
             log_.WriteLog(UnableToFindSoundDevice + id);
@@ -109,6 +112,7 @@ public:
     }
 
     void ring(const RingingBell& bell) {
+        noteUnheardBell();
         bell_ = bell.number;
         // Only a stored bell is a scheduled event that can be missed.
         if (!bell.name.empty()) {
@@ -127,7 +131,21 @@ public:
         }
     }
 
+    // A bell replaced before anything of it was heard (its server does not answer) would
+    // otherwise leave no line at all.
+    void noteUnheardBell() {
+        if (!missedName_) {
+            return;
+        }
+        const std::string reason = audio_.unheardReason();
+        if (!reason.empty()) {
+            log_.WriteLog(MissedBellLine(*missedName_, "sound failure: " + reason));
+            missedName_.reset();
+        }
+    }
+
     void testBell(const RingingBell& bell) {
+        noteUnheardBell();
         bell_ = bell.number;
         missedName_.reset(); // a test is no scheduled event
         startRequest(bell.sound);

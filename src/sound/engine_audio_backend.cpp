@@ -22,6 +22,9 @@ using std::chrono::milliseconds;
 constexpr milliseconds StartPlacedAhead{400};
 // A prepared sound whose bell has not been rung this long after its moment was not wanted.
 constexpr milliseconds UnclaimedLimit{1000};
+// A sound that has not reached the server this long after its moment is not heard: the server
+// does not answer.
+constexpr milliseconds HeardWithin{500};
 
 const char* const DeviceNotPresent = "The sound device is not present: ";
 
@@ -194,6 +197,7 @@ public:
                 moment_ = prepared->moment;
                 if (prepared->started) {
                     startedAs_ = prepared->length;
+                    dueAt_ = prepared->moment;
                 }
                 attach();
                 return true;
@@ -216,11 +220,20 @@ public:
             }
         }
         startedAs_ = length;
+        dueAt_ = std::max(moment_.value_or(Clock::now()), Clock::now());
         if (moment_) {
             current_.stream->startAt(*moment_, length);
         } else {
             current_.stream->startNow(length);
         }
+    }
+
+    std::string unheard() const {
+        if (!current_.stream || !dueAt_ || Clock::now() < *dueAt_ + HeardWithin ||
+            current_.stream->reachedServer()) {
+            return {};
+        }
+        return "The sound server did not answer: nothing was heard";
     }
 
     // Silences the sound; nothing more is reported for it.
@@ -234,6 +247,7 @@ public:
         current_ = {};
         moment_.reset();
         startedAs_.reset();
+        dueAt_.reset();
     }
 
     bool isOpen() const { return current_.stream != nullptr; }
@@ -250,6 +264,7 @@ private:
         current_ = {};
         moment_.reset();
         startedAs_.reset();
+        dueAt_.reset();
         auto opened = engine_.open(file_, sink_);
         if (auto* reason = std::get_if<std::string>(&opened)) {
             post([this, why = *reason] { fail(why); });
@@ -299,6 +314,7 @@ private:
     OpenStream current_;
     StartMoment moment_;
     std::optional<PlayLength> startedAs_;
+    StartMoment dueAt_; // when its first sample should have been heard
     unsigned generation_ = 0;
     QObject context_;
 };
@@ -342,6 +358,7 @@ public:
     }
     void play() override { outlet_.start(PlayLength::once()); }
     void playLooping() override { outlet_.start(PlayLength::repeatedFor(milliseconds{0})); }
+    std::string unheard() const { return outlet_.unheard(); }
 
     void stop() override {
         if (outlet_.isOpen()) {
@@ -383,6 +400,7 @@ public:
         }
     }
     void stop() override { outlet_.close(); }
+    std::string unheard() const { return outlet_.unheard(); }
 
 private:
     Outlet outlet_;
@@ -416,6 +434,7 @@ public:
     }
 
     bool isPlaying() const override { return playing_; }
+    std::string unheard() const { return outlet_.unheard(); }
 
     static bool present(const std::string& sink, const std::vector<OutputDevice>& outputs) {
         // Without any list (no server) the stream itself says what is wrong.
@@ -488,6 +507,16 @@ public:
         if (sink.empty() || EngineDedicatedOutput::present(sink, outputDevices())) {
             engine_.prepare(OutputPath::Dedicated, path, sink, length, moment);
         }
+    }
+
+    std::string unheardReason() const override {
+        for (const std::string& reason :
+             {media_.unheard(), waveform_.unheard(), dedicated_.unheard()}) {
+            if (!reason.empty()) {
+                return reason;
+            }
+        }
+        return {};
     }
 
     std::vector<OutputDevice> outputDevices() const override {

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -277,6 +278,65 @@ TEST_F(ServiceTest, ABellDueWhileTheServiceWasDownRingsLateOrIsLoggedMissed) {
         EXPECT_EQ(logCount(Playing + down.mu.wavfile), c.rings ? 1u : 0u) << logText();
         EXPECT_EQ(logCount(missed), c.rings ? 0u : 1u) << logText();
         EXPECT_TRUE(terminate(again));
+    }
+}
+
+// The sound server hangs (stopped) for several bells and then goes on, on the default device and
+// on a dedicated one. The trigger goes on regardless: each bell is handed over on its second,
+// each one that is not heard has its own line, and the bells after the hang are heard, once each.
+TEST_F(ServiceTest, AHungSoundServerHoldsUpNoBellAndEachUnheardBellHasItsLine) {
+    const char* sandbox = std::getenv("AUDIO_SANDBOX_DIR");
+    ASSERT_NE(sandbox, nullptr);
+    const pid_t server = std::stoi(readFile(std::string(sandbox) + "/pid"));
+    for (const bool dedicated : {false, true}) {
+        SCOPED_TRACE(dedicated ? "dedicated device" : "default device");
+        storeSettings([&](Settings& settings) {
+            settings.DedicatedSound = dedicated;
+            settings.SoundDeviceName = dedicated ? "Bell Speakers---bell_a" : "";
+        });
+        const std::string tag = dedicated ? "dedicated-" : "default-";
+        auto bell = [&](int secondsAhead, const std::string& name) {
+            return bellIn(secondsAhead, tag + name, sounds.tone(tag + name + ".wav", 0.3));
+        };
+        const std::vector<AlRec> heard{bell(5, "before"), bell(17, "after"), bell(19, "later")};
+        const std::vector<AlRec> unheard{bell(7, "during0"), bell(9, "during1"),
+                                         bell(11, "during2")};
+        std::vector<AlRec> bells = heard;
+        bells.insert(bells.end(), unheard.begin(), unheard.end());
+        writeBells(bells);
+        SinkRecorder speakers(dedicated ? "bell_a" : "office");
+        speakers.start();
+        const std::size_t started = logCount("Background service started");
+        QProcess& service = startService();
+        ASSERT_TRUE(waitForLog("Background service started", started + 1));
+
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return toMillis(SystemClock().now()) >= momentOf(heard[0]) + 1000; }, 15000));
+        ASSERT_EQ(::kill(server, SIGSTOP), 0);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return toMillis(SystemClock().now()) >= momentOf(unheard.back()) + 4000; },
+            15000));
+        ::kill(server, SIGCONT);
+        ASSERT_TRUE(waitForLog(Playing + heard.back().mu.wavfile));
+        QTest::qWait(1500);
+        EXPECT_EQ(service.state(), QProcess::Running);
+
+        for (const AlRec& each : bells) {
+            SCOPED_TRACE(each.alname);
+            EXPECT_EQ(logCount(Playing + each.mu.wavfile), 1u);
+            const std::int64_t handedOver = loggedMillis(Playing + each.mu.wavfile).value_or(0);
+            EXPECT_GE(handedOver, momentOf(each));
+            EXPECT_LT(handedOver, momentOf(each) + 1000) << logText();
+        }
+        for (const AlRec& each : unheard) {
+            EXPECT_EQ(logCount("Missed scheduled event - " + each.alname + ": sound failure: "), 1u)
+                << logText();
+        }
+        for (const AlRec& each : heard) {
+            EXPECT_EQ(logCount("Missed scheduled event - " + each.alname + ":"), 0u) << logText();
+        }
+        EXPECT_EQ(speakers.finish().bursts(), 3);
+        EXPECT_TRUE(terminate(service));
     }
 }
 

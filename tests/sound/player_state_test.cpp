@@ -302,10 +302,12 @@ TEST_F(PlayerStates, DedicatedFailuresAreLoggedAndTheBellStillEnds) {
     rig.ring(bellSound(second)); // while the output plays
     rig.audio.failDedicated("stream lost");
     rig.loop.advance(100);
-    EXPECT_EQ(rig.log.lines,
-              (Calls{started(first)[0], "Error stopping audio: device busy", started(second)[0],
-                     "Sound device busy, restarting with: " + second,
-                     "Error playing sound: stream lost"}));
+    EXPECT_EQ(
+        rig.log.lines,
+        (Calls{started(first)[0], "Error stopping audio: device busy", started(second)[0],
+               "Sound device busy, restarting with: " + second, "Error playing sound: stream lost",
+               "Missed scheduled event - Seven: sound failure: Error playing sound: stream "
+               "lost"}));
     EXPECT_TRUE(rig.display.ended());
     EXPECT_TRUE(rig.idle());
 

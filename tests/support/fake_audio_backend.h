@@ -28,6 +28,7 @@ public:
         return loop_.createTimer(std::move(onTimeout));
     }
     std::vector<sound::OutputDevice> outputDevices() const override { return outputs; }
+    std::string unheardReason() const override { return unheard; }
     void prepareMedia(const std::string& path, sound::PlayLength length,
                       sound::StartMoment moment) override {
         calls.push_back("prepare media " + path + lengthText(length));
@@ -92,6 +93,7 @@ public:
     std::optional<std::string> dedicatedStopRefusal;
     // The moment given with the last preparation.
     sound::StartMoment preparedMoment;
+    std::string unheard; // what unheardReason() says
 
 private:
     static std::string kindName(sound::DedicatedInput kind) {

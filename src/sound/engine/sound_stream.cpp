@@ -30,7 +30,7 @@ using std::chrono::microseconds;
 } // namespace
 
 // State shared with the event thread; every field is read and written with the server's lock.
-struct SoundStream::Feed {
+struct SoundStream::Feed final : SoundServer::Waiter {
     SoundStream* owner = nullptr;
     SoundServer* server = nullptr;
     QObject* context = nullptr;
@@ -56,6 +56,9 @@ struct SoundStream::Feed {
     bool stopped = false;
 
     void post(std::function<void(SoundStream&)> report) {
+        if (context == nullptr) {
+            return; // the stream is gone
+        }
         QMetaObject::invokeMethod(
             context, [owner = owner, report = std::move(report)] { report(*owner); },
             Qt::QueuedConnection);
@@ -168,6 +171,48 @@ struct SoundStream::Feed {
         return playedAny;
     }
 
+    void serverReady() override {
+        if (stopped) {
+            return;
+        }
+        const pa_sample_spec spec{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(sound->sampleRate),
+                                  static_cast<std::uint8_t>(sound->channels)};
+        pa_channel_map map;
+        pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_WAVEEX);
+        pa_buffer_attr buffer{};
+        buffer.maxlength = static_cast<std::uint32_t>(-1);
+        buffer.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(
+            static_cast<pa_usec_t>(duration_cast<microseconds>(QueuedAhead).count()), &spec));
+        buffer.prebuf = static_cast<std::uint32_t>(-1);
+        buffer.minreq = static_cast<std::uint32_t>(-1);
+        buffer.fragsize = static_cast<std::uint32_t>(-1);
+
+        stream = pa_stream_new(server->context(), "Bell", &spec, &map);
+        if (stream == nullptr) {
+            failed("The sound output failed on " + deviceText() + ": " +
+                   pa_strerror(pa_context_errno(server->context())));
+            return;
+        }
+        pa_stream_set_state_callback(stream, onState, this);
+        pa_stream_set_write_callback(stream, onWrite, this);
+        const auto flags = static_cast<pa_stream_flags_t>(
+            PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
+        if (pa_stream_connect_playback(stream, device.empty() ? nullptr : device.c_str(), &buffer,
+                                       flags, nullptr, nullptr) < 0) {
+            failed("The sound output failed on " + deviceText() + ": " +
+                   pa_strerror(pa_context_errno(server->context())));
+        }
+    }
+
+    void serverFailed(const std::string& problem) override { failed(problem); }
+
+    // True once the sound's first sample has gone to a server that made the stream: a server
+    // that hangs before that has played nothing of it.
+    bool reachedServer() const {
+        return stream != nullptr && pa_stream_get_state(stream) == PA_STREAM_READY &&
+               soundStart >= 0 && written > soundStart;
+    }
+
     static void onWrite(pa_stream*, std::size_t bytes, void* feed) {
         static_cast<Feed*>(feed)->fill(bytes);
     }
@@ -197,6 +242,18 @@ struct SoundStream::Feed {
         } else {
             feed->failed("The sound output failed on " + feed->deviceText() + ": " +
                          pa_strerror(error));
+        }
+    }
+
+    // The stream of a SoundStream that is gone, still being made when it went.
+    static void onStateWhileLetGo(pa_stream* stream, void* data) {
+        const pa_stream_state_t state = pa_stream_get_state(stream);
+        if (state == PA_STREAM_READY) {
+            pa_stream_disconnect(stream);
+        } else if (!PA_STREAM_IS_GOOD(state)) {
+            pa_stream_set_state_callback(stream, nullptr, nullptr);
+            pa_stream_unref(stream);
+            delete static_cast<Feed*>(data);
         }
     }
 
@@ -237,39 +294,9 @@ SoundStream::SoundStream(SoundServer& server, std::shared_ptr<const DecodedSound
     f.bytesPerSecond = f.frameBytes * f.sound->sampleRate;
     f.soundBytes = static_cast<std::int64_t>(f.sound->bytes());
 
-    const std::string problem = server_.connect();
-    if (!problem.empty()) {
-        f.failed(problem);
-        return;
-    }
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(f.sound->sampleRate),
-                              static_cast<std::uint8_t>(f.sound->channels)};
-    pa_channel_map map;
-    pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_WAVEEX);
-    pa_buffer_attr buffer{};
-    buffer.maxlength = static_cast<std::uint32_t>(-1);
-    buffer.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(
-        static_cast<pa_usec_t>(duration_cast<microseconds>(QueuedAhead).count()), &spec));
-    buffer.prebuf = static_cast<std::uint32_t>(-1);
-    buffer.minreq = static_cast<std::uint32_t>(-1);
-    buffer.fragsize = static_cast<std::uint32_t>(-1);
-
     server_.lock();
-    f.stream = pa_stream_new(server_.context(), "Bell", &spec, &map);
-    if (f.stream == nullptr) {
-        f.failed("The sound output failed on " + f.deviceText() + ": " +
-                 pa_strerror(pa_context_errno(server_.context())));
-        server_.unlock();
-        return;
-    }
-    pa_stream_set_state_callback(f.stream, Feed::onState, &f);
-    pa_stream_set_write_callback(f.stream, Feed::onWrite, &f);
-    const auto flags = static_cast<pa_stream_flags_t>(
-        PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
-    if (pa_stream_connect_playback(f.stream, sinkName.empty() ? nullptr : sinkName.c_str(), &buffer,
-                                   flags, nullptr, nullptr) < 0) {
-        f.failed("The sound output failed on " + f.deviceText() + ": " +
-                 pa_strerror(pa_context_errno(server_.context())));
+    if (server_.connectFor(f)) {
+        f.serverReady();
     }
     server_.unlock();
 }
@@ -277,14 +304,18 @@ SoundStream::SoundStream(SoundServer& server, std::shared_ptr<const DecodedSound
 SoundStream::~SoundStream() {
     stop();
     server_.lock();
+    server_.cancel(*feed_);
+    feed_->context = nullptr; // nothing more is reported
     if (pa_stream* stream = feed_->stream) {
-        // The state callback still points here until the stream is made and disconnected.
-        while (pa_stream_get_state(stream) == PA_STREAM_CREATING) {
-            pa_threaded_mainloop_wait(server_.mainloop());
+        if (pa_stream_get_state(stream) == PA_STREAM_CREATING) {
+            // A server that does not answer must not hold this thread: the event thread lets
+            // the stream go once the server has made it (or given up).
+            pa_stream_set_state_callback(stream, Feed::onStateWhileLetGo, feed_.release());
+        } else {
+            pa_stream_set_state_callback(stream, nullptr, nullptr);
+            pa_stream_unref(stream);
+            feed_->stream = nullptr;
         }
-        pa_stream_set_state_callback(stream, nullptr, nullptr);
-        pa_stream_unref(stream);
-        feed_->stream = nullptr;
     }
     server_.unlock();
 }
@@ -305,7 +336,9 @@ void SoundStream::startAt(Clock::time_point moment, PlayLength length) {
 void SoundStream::stop() {
     finished_ = true;
     server_.lock();
-    if (feed_->stream != nullptr && !feed_->stopped) {
+    if (feed_->stream == nullptr) {
+        feed_->stopped = true; // a stream not yet made is not made
+    } else if (!feed_->stopped) {
         feed_->notePlayed();
         feed_->stopped = true;
         pa_stream_set_write_callback(feed_->stream, nullptr, nullptr);
@@ -314,6 +347,13 @@ void SoundStream::stop() {
         }
     }
     server_.unlock();
+}
+
+bool SoundStream::reachedServer() const {
+    server_.lock();
+    const bool reached = feed_->reachedServer();
+    server_.unlock();
+    return reached;
 }
 
 bool SoundStream::playedAnySamples() const {

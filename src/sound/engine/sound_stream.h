@@ -57,6 +57,9 @@ public:
     void stop();
 
     bool playedAnySamples() const;
+    // Whether the sound has begun to go to the server (false while the server has not even made
+    // the stream).
+    bool reachedServer() const;
 
 private:
     struct Feed;
