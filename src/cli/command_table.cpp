@@ -48,6 +48,18 @@ const Command commands[] = {
      "calendar again replaces what it brought before. Prints what is added, replaced and removed\n"
      "and which of the next 40 bells stop ringing, then writes the bell file once; --dry-run\n"
      "writes nothing. Exit status 1 when the calendar is refused (nothing is then changed)."},
+    {"ring", runRing, "ring NAME|FILE [--repeat SECONDS] [--device]",
+     "Asks the program that rings the bells (the background service, or a window) to ring the\n"
+     "bell named NAME, or the sound FILE, now: repeated for SECONDS with --repeat, on the\n"
+     "dedicated sound card with --device. Refused while an emergency tone sounds. Exit status 0\n"
+     "when it rings, 1 when it is refused (the reason follows), 3 when no program rings."},
+    {"stop", runStop, "stop",
+     "Asks the program that rings the bells to stop what sounds, an emergency tone too.\n"
+     "Exit status 0 when done, 3 when no program rings."},
+    {"emergency", runEmergency, "emergency lockdown|evacuation|all-clear",
+     "Asks the program that rings the bells to sound an emergency tone: it cuts what sounds and\n"
+     "repeats until stop (all-clear: for 15 s); while it sounds no scheduled bell rings, each\n"
+     "is logged as missed. Exit status 0 when it sounds, 1 when refused, 3 when no program rings."},
     {"export-ics", runExportIcs,
      "export-ics [--file PATH] [--days N] [--output PATH] [--now YYYY-MM-DDTHH:MM:SS]",
      "Writes the bells that ring in the next N days (default 30, at most 366) as an iCalendar\n"

@@ -14,5 +14,8 @@ int runSntp(int argc, char** argv);
 int runStatus(int argc, char** argv);
 int runImportHolidays(int argc, char** argv);
 int runExportIcs(int argc, char** argv);
+int runRing(int argc, char** argv);
+int runStop(int argc, char** argv);
+int runEmergency(int argc, char** argv);
 
 } // namespace tintora::cli

@@ -24,6 +24,8 @@ struct RingingBell {
     SndRec sound;
     std::string name;     // for the log line of a bell that does not sound
     TDateTime moment = 0; // 0 for a bell played on request
+    // Played on the dedicated output whatever the settings choose (a bell rung by hand there).
+    bool onDedicatedOutput = false;
 };
 
 // Hears what the ringer shows while a bell sounds. Calls come on the ringer's thread, never from

@@ -2,14 +2,17 @@
 // One process's bells: the parts wired once, for the window and the service alike.
 #include "runtime/bell_runtime.h"
 
+#include "runtime/bells_control.h"
 #include "runtime/daily_clock_update.h"
 #include "runtime/file_watcher.h"
 #include "runtime/log_messages.h"
 #include "runtime/sleep_watch.h"
 #include "runtime/trigger_checks.h"
+#include "shell/app_paths.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <filesystem>
 
 namespace tintora {
 namespace {
@@ -30,15 +33,19 @@ BellRuntime::BellRuntime(BellTables& tables, Settings& settings, LogSink& log,
     , scheduleClock_(parts.clock)
     , store_(tables, settings.BellFilePath, scheduleClock_)
     , player_(parts.createPlayer(log))
+    , priority_(*player_, log)
     , duty_(settings.BellFilePath, options.role, QCoreApplication::applicationPid(), tables,
             parts.clock, scheduleClock_)
-    , ringer_(*player_, duty_)
+    , ringer_(priority_, duty_)
     , trigger_(tables, parts.clock, scheduleClock_, ringer_, log, options.monthFirst)
     , everySecond_(new QTimer(this))
     , precise_(new QTimer(this))
     , checks_(new TriggerChecks(trigger_, duty_, *everySecond_, *precise_, this))
     , bellFileWatch_(new FileWatcher(settings.BellFilePath, FileWatcher::DefaultRecheckMs,
-                                     FileWatcher::DefaultSettleMs, this)) {
+                                     FileWatcher::DefaultSettleMs, this))
+    , control_(new BellsControl(*this, QCoreApplication::applicationDirPath().toStdString(),
+                                (std::filesystem::path(userConfigDir()) / "Tintora").string(),
+                                this)) {
     // The names by which the checks are known to the window's tests and tools.
     everySecond_->setObjectName(QStringLiteral("AlarmCheck"));
     everySecond_->setInterval(1000);
@@ -50,6 +57,7 @@ BellRuntime::BellRuntime(BellTables& tables, Settings& settings, LogSink& log,
     connect(precise_, &QTimer::timeout, this, &BellRuntime::checkNow);
     connect(checks_, &TriggerChecks::tookOver, this, [this] {
         log_.WriteLog("Bells ring from " + thisProcess(options_.role) + " now");
+        control_->publish();
         emit tookOver();
     });
     connect(bellFileWatch_, &FileWatcher::changed, this, &BellRuntime::reloadBellFile);
@@ -78,6 +86,9 @@ void BellRuntime::start() {
             "Bells ring from " + currentRinger(bellFile()).value_or("another program") +
             (options_.role == RingerRole::Service ? "; the service takes over when it ends" : ""));
     }
+    if (duty_.ringing()) {
+        control_->publish();
+    }
     restartDailyClockUpdate();
 }
 
@@ -104,6 +115,7 @@ void BellRuntime::armPreciseCheck() {
 }
 
 void BellRuntime::stop() {
+    control_->withdraw();
     everySecond_->stop();
     precise_->stop();
     duty_.release();

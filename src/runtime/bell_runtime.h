@@ -9,6 +9,7 @@
 #include "core/clock.h"
 #include "core/log_sink.h"
 #include "runtime/guarded_ringer.h"
+#include "runtime/priority_ringer.h"
 #include "runtime/ringer_duty.h"
 #include "shell/settings.h"
 #include "sound/bell_player.h"
@@ -21,6 +22,7 @@
 
 namespace tintora {
 
+class BellsControl;
 class DailyClockUpdate;
 class FileWatcher;
 class SleepWatch;
@@ -47,8 +49,9 @@ struct RuntimeOptions {
 // Everything that rings the bells of one bell file in one process, the window's or the service's:
 // the bell store (every change of bells goes through it), the schedule, the trigger and its
 // checks, the one-ringer lock and duty, the player, the watch on the bell file (another program's
-// change is read at once) and the watch for sleep and clock steps (a check follows at once, and
-// what was missed is logged). Its owner only listens: to the store, the trigger, the player and
+// change is read at once), the watch for sleep and clock steps (a check follows at once, and
+// what was missed is logged) and, while it rings, the control interface on the session bus. Its
+// owner only listens: to the store, the trigger, the player and
 // the signals below.
 class BellRuntime final : public QObject {
     Q_OBJECT
@@ -73,6 +76,9 @@ public:
     // Leaves the ringing to another process and stops checking (the end of the service).
     void stop();
 
+    // Reads the bell file again when another program changed it.
+    void readBellsAgain() { reloadBellFile(); }
+
     // The settings' sound choice and missed-bell limit, passed on after they changed.
     void applySettings();
     // The settings of the daily clock update changed: it starts again from them.
@@ -85,6 +91,10 @@ public:
     BellStore& store() { return store_; }
     BellTrigger& trigger() { return trigger_; }
     sound::BellPlayer& player() { return *player_; }
+    // Every sound goes through it: ring now, emergency tones, Test Bell, the stop control.
+    PriorityRinger& priority() { return priority_; }
+    const BellTables& tables() const { return tables_; }
+    LogSink& log() { return log_; }
     const Clock& scheduleClock() const { return scheduleClock_; }
 
 signals:
@@ -104,6 +114,7 @@ private:
     ScheduleClock scheduleClock_;
     BellStore store_;
     std::unique_ptr<sound::BellPlayer> player_;
+    PriorityRinger priority_;
     RingerDuty duty_;
     GuardedRinger ringer_;
     BellTrigger trigger_;
@@ -113,6 +124,7 @@ private:
     FileWatcher* bellFileWatch_;
     SleepWatch* sleepWatch_ = nullptr;
     DailyClockUpdate* dailyUpdate_ = nullptr;
+    BellsControl* control_;
 };
 
 } // namespace tintora

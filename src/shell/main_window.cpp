@@ -78,7 +78,7 @@ MainWindow::MainWindow(ShellContext& context, const MainWindowServices& services
     bellList_->bellSwitched = [this](int bell, bool on) { switchBell(bell, on); };
     bellList_->editRequested = [this] { editBell(); };
     bellList_->menuRequested = [this](const QPoint& at) { bellMenu_->popup(at); };
-    stopBar_->stopPressed = [this] { runtime_->player().stop(); };
+    stopBar_->stopPressed = [this] { runtime_->priority().stop(); };
 
     startUp();
     notices_.finishStartup();
@@ -219,7 +219,10 @@ void MainWindow::testBell() {
         return;
     }
     const AlRec& bell = ctx_.tables.Alarms[static_cast<std::size_t>(n)];
-    runtime_->player().testBell({n, bell.mu, bell.alname});
+    const std::string refused = runtime_->priority().testBell({n, bell.mu, bell.alname});
+    if (!refused.empty()) {
+        problemShown(refused);
+    }
 }
 
 sound::SoundSettings MainWindow::soundSettings() const {

@@ -123,7 +123,7 @@ public:
         setCaption(StopCaption);
         setStopControl(true, stopEnabled_);
         try {
-            startRequest(bell.sound);
+            startRequest(bell.sound, bell.onDedicatedOutput);
         } catch (const std::exception& error) {
             // The trigger goes on with the next due bell whatever happened to this one.
             log_.WriteLog(ErrorPlayingSound + error.what());
@@ -148,7 +148,7 @@ public:
         noteUnheardBell();
         bell_ = bell.number;
         missedName_.reset(); // a test is no scheduled event
-        startRequest(bell.sound);
+        startRequest(bell.sound, bell.onDedicatedOutput);
     }
 
     void prepare(const SndRec& sound, TDateTime moment) {
@@ -177,7 +177,7 @@ public:
     }
 
     void stopRequest() {
-        if (settings_.DedicatedSound) {
+        if (dedicatedNow_) {
             // The display ends when the poll finds the output silent.
             try {
                 audio_.dedicated().stop();
@@ -214,8 +214,9 @@ public:
     void removeListener(RingerListener& listener) { std::erase(listeners_, &listener); }
 
 private:
-    void startRequest(const SndRec& sound) {
+    void startRequest(const SndRec& sound, bool onDedicatedOutput) {
         sound_ = sound;
+        dedicatedNow_ = settings_.DedicatedSound || onDedicatedOutput;
         const std::string& file = sound.wavfile;
         log_.WriteLog("Playing scheduled event - Sound File: " + file);
         if (!soundFileExists(file)) {
@@ -227,7 +228,7 @@ private:
             endDisplayForFailure(text);
             return;
         }
-        if (settings_.DedicatedSound) {
+        if (dedicatedNow_) {
             startDedicated();
         } else if (sound.wavtype == SndTypes::Once) {
             startMediaOnce();
@@ -379,7 +380,7 @@ private:
         waveformRepeatEnd_->stop();
         setCaption("");
         setStopControl(false, false);
-        if (!settings_.DedicatedSound) {
+        if (!dedicatedNow_) {
             audio_.waveform().stop();
         }
         if (state_ == PlayerState::WaveformRepeat) {
@@ -460,7 +461,8 @@ private:
     std::optional<std::string> missedName_;
     // Why the dedicated device was last not found; empty while it is present.
     std::string missingDevice_;
-    SndRec sound_; // the sound started last
+    SndRec sound_;              // the sound started last
+    bool dedicatedNow_ = false; // on the dedicated output
     bool reportEndsBell_ = false;
     std::string mediaErrorPrefix_; // how a media failure is logged
     PlayerState state_ = PlayerState::Idle;
