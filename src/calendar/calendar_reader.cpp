@@ -196,7 +196,7 @@ private:
     struct Event {
         icalcomponent* component = nullptr;
         const EventText* text = nullptr;      // its lines in the file, when known
-        icaltimezone* calendarZone = nullptr; // X-WR-TIMEZONE; null: the computer's own
+        icaltimezone* calendarZone = nullptr; // null: the computer's own
         int line() const { return text ? text->line : 0; }
     };
 
@@ -245,9 +245,16 @@ private:
                                     what});
     }
 
-    // The calendar's name and its own time zone, X-WR-TIMEZONE.
+    // The calendar's name and its own time zone: X-WR-TIMEZONE, else its only VTIMEZONE (the
+    // zone of the program that wrote it, as Outlook and Exchange write them).
     icaltimezone* readCalendar(icalcomponent* calendar) {
         icaltimezone* zone = nullptr;
+        if (icalcomponent_count_components(calendar, ICAL_VTIMEZONE_COMPONENT) == 1) {
+            icalcomponent* only =
+                icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT);
+            icalproperty* tzid = icalcomponent_get_first_property(only, ICAL_TZID_PROPERTY);
+            zone = tzid ? zones_.find(calendar, icalproperty_get_tzid(tzid)).zone : nullptr;
+        }
         for (auto* p = icalcomponent_get_first_property(calendar, ICAL_X_PROPERTY); p;
              p = icalcomponent_get_next_property(calendar, ICAL_X_PROPERTY)) {
             const char* name = icalproperty_get_x_name(p);
@@ -257,8 +264,10 @@ private:
             }
             if (std::strcmp(name, "X-WR-CALNAME") == 0 && contents_.name.empty()) {
                 contents_.name = exceptionName(value);
-            } else if (std::strcmp(name, "X-WR-TIMEZONE") == 0 && zone == nullptr) {
-                zone = zones_.find(calendar, value).zone;
+            } else if (std::strcmp(name, "X-WR-TIMEZONE") == 0) {
+                if (icaltimezone* named = zones_.find(calendar, value).zone) {
+                    zone = named;
+                }
             }
         }
         return zone;
