@@ -204,7 +204,7 @@ private:
     static int lineOf(const Event& event, std::string_view name, std::string_view value = {}) {
         if (event.text) {
             for (const EventLine& line : event.text->lines) {
-                if (line.name == name && line.value.find(value) != std::string::npos) {
+                if (line.name == name && line.value().find(value) != std::string::npos) {
                     return line.line;
                 }
             }
@@ -252,8 +252,9 @@ private:
         if (icalcomponent_count_components(calendar, ICAL_VTIMEZONE_COMPONENT) == 1) {
             icalcomponent* only =
                 icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT);
-            icalproperty* tzid = icalcomponent_get_first_property(only, ICAL_TZID_PROPERTY);
-            zone = tzid ? zones_.find(calendar, icalproperty_get_tzid(tzid)).zone : nullptr;
+            icalproperty* property = icalcomponent_get_first_property(only, ICAL_TZID_PROPERTY);
+            const char* tzid = property ? icalproperty_get_tzid(property) : nullptr;
+            zone = tzid ? zones_.find(calendar, tzid).zone : nullptr;
         }
         for (auto* p = icalcomponent_get_first_property(calendar, ICAL_X_PROPERTY); p;
              p = icalcomponent_get_next_property(calendar, ICAL_X_PROPERTY)) {
@@ -298,16 +299,16 @@ private:
             if (line == nullptr || icalcomponent_get_first_property(event.component, p.kind)) {
                 continue;
             }
-            const std::string quoted = " " + quotedValue(line->value);
+            const std::string quoted = " " + quotedValue(line->value());
             if (p.skips) {
                 return skip(event, line->line,
                             std::string(": its ") + p.what +
-                                (line->value.empty() ? " is empty" : quoted + " cannot be read"));
+                                (line->value().empty() ? " is empty" : quoted + " cannot be read"));
             }
-            note(
-                event, line->line,
-                std::string("is taken without its ") + p.what +
-                    (line->value.empty() ? ", which is empty" : quoted + ", which cannot be read"));
+            note(event, line->line,
+                 std::string("is taken without its ") + p.what +
+                     (line->value().empty() ? ", which is empty"
+                                            : quoted + ", which cannot be read"));
         }
         noteUnreadableLists(event, "RDATE", ICAL_RDATE_PROPERTY, "added dates (RDATE)");
         noteUnreadableLists(event, "EXDATE", ICAL_EXDATE_PROPERTY, "excluded dates (EXDATE)");
@@ -321,8 +322,9 @@ private:
         std::size_t written = 0;
         for (const EventLine& line : event.text->lines) {
             if (line.name == name) {
-                written += 1 + static_cast<std::size_t>(
-                                   std::count(line.value.begin(), line.value.end(), ','));
+                const std::string_view value = line.value();
+                written +=
+                    1 + static_cast<std::size_t>(std::count(value.begin(), value.end(), ','));
             }
         }
         if (written == 0 || written == static_cast<std::size_t>(
@@ -336,7 +338,7 @@ private:
             icalproperty* alone = icalproperty_new_from_string(line.text.c_str());
             if (alone == nullptr) {
                 note(event, line.line,
-                     std::string("is taken without its ") + what + " " + quotedValue(line.value) +
+                     std::string("is taken without its ") + what + " " + quotedValue(line.value()) +
                          ", which cannot be read");
             } else {
                 icalproperty_free(alone);

@@ -4,13 +4,17 @@
 
 #include "core/text_encoding.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tintora {
 
 CalendarText DecodeCalendarText(std::string_view bytes) {
     CalendarText result;
-    if (isValidUtf8(bytes)) {
+    // Most calendars are plain ASCII, which a loop the compiler vectorises finds quickly.
+    const bool ascii = std::none_of(bytes.begin(), bytes.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (ascii || isValidUtf8(bytes)) {
         if (bytes.starts_with("\xEF\xBB\xBF")) {
             bytes.remove_prefix(3);
         }

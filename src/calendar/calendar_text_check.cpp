@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <utility>
 
 namespace tintora {
 namespace {
@@ -118,8 +119,8 @@ CalendarTextCheck CheckCalendarText(std::string_view text) {
 
     std::vector<Open> open;
     bool seenCalendar = false;
-    const std::vector<ContentLine> lines = unfolded(text);
-    for (const ContentLine& content : lines) {
+    std::vector<ContentLine> lines = unfolded(text);
+    for (ContentLine& content : lines) {
         if (content.text.find_first_not_of(" \t") == std::string::npos) {
             continue;
         }
@@ -164,7 +165,7 @@ CalendarTextCheck CheckCalendarText(std::string_view text) {
             open.pop_back();
         } else if (open.size() == 2 && open.back().name == "VEVENT" && datesOfEvent(name)) {
             check.events.back().lines.push_back(
-                {name, content.text, content.text.substr(colon + 1), content.line});
+                {name, std::move(content.text), colon + 1, content.line});
         }
     }
     if (!seenCalendar) {

@@ -15,10 +15,11 @@ constexpr std::size_t MaxCalendarBytes = 5 * 1024 * 1024;
 
 // A line of an event that decides its dates, as the file writes it.
 struct EventLine {
-    std::string name;  // upper case, without parameters: "DTSTART"
-    std::string text;  // the whole line, unfolded
-    std::string value; // after the colon
+    std::string name;        // upper case, without parameters: "DTSTART"
+    std::string text;        // the whole line, unfolded
+    std::size_t valueAt = 0; // where the value starts, after the colon
     int line = 0;
+    std::string_view value() const { return std::string_view(text).substr(valueAt); }
 };
 
 // An event directly inside a calendar, with the lines that decide its dates (DTSTART, DTEND,
