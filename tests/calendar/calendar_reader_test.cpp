@@ -141,7 +141,8 @@ TEST_F(CalendarReader, WhatCannotBeReadIsLeftOutAndTheRestImported) {
         event("once", "DTSTART;VALUE=DATE:20261006\r\n") +
         event("month13", "DTSTART:20261305T090000Z\r\n") +
         event("chatty", "DTSTART;VALUE=DATE:20261007\r\nsee you there\r\n") +
-        event("bad rule", "DTSTART;VALUE=DATE:20261008\r\nRRULE:FREQ=SOMETIMES\r\n"));
+        event("bad rule", "DTSTART;VALUE=DATE:20261008\r\nRRULE:FREQ=SOMETIMES\r\n"
+                          "EXDATE;VALUE=DATE:soon\r\n"));
     EXPECT_EQ(reading.problem, "");
     EXPECT_EQ(reading.contents.eventCount, 12);
     EXPECT_EQ(keys(reading), (std::vector<std::string>{"empty | all day | 2026-10-03",
@@ -169,6 +170,8 @@ TEST_F(CalendarReader, WhatCannotBeReadIsLeftOutAndTheRestImported) {
                   "line 64: \"see you there\" is not a calendar line (NAME:value) and was skipped",
                   "\"bad rule\" (line 70) is taken without its repetition rule (RRULE) "
                   "\"FREQ=SOMETIMES\", which cannot be read",
+                  "\"bad rule\" (line 71) is taken without its excluded dates (EXDATE) \"soon\", "
+                  "which cannot be read",
               }));
 }
 
