@@ -11,8 +11,9 @@ packages=(
     libclang-rt-14-dev
     qt6-base-dev qt6-svg-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    # iCalendar files: holidays imported, bells exported
-    libical-dev
+    # iCalendar files: holidays imported, bells exported; ICU names the zones of Outlook's
+    # Windows zone names
+    libical-dev libicu-dev
     # the sound engine: decoding (WAV, and MP3 through mpg123) and the sound server's own API
     libsndfile1-dev libpulse-dev
     # the window on a display, or offscreen in the tests
@@ -27,8 +28,9 @@ packages=(
     python3-markdown
     # the Debian package's checks: Debian's, freedesktop's and AppStream's validators
     lintian desktop-file-utils appstream
-    # calendars written by a real calendar library in the import tests
-    python3-icalendar
+    # calendars written by a real calendar library in the import tests, and the independent
+    # reading of the calendar fixtures (recurrences by python3-dateutil)
+    python3-icalendar python3-dateutil
     # systemd-analyze checks the background service's user unit
     systemd
 )

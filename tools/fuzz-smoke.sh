@@ -22,4 +22,5 @@ cd "$build"
     -timeout=10 -dict="$top/fuzz/bell_file.dict" -print_final_stats=1 \
     "$corpus/bell_file" "$top/tests/cli/data"
 ./fuzz/calendar_fuzzer -max_total_time="$seconds" -max_len=16384 -rss_limit_mb=1024 \
-    -timeout=10 -print_final_stats=1 "$corpus/calendar" "$top/tests/cli/data"
+    -timeout=10 -print_final_stats=1 "$corpus/calendar" "$top/tests/cli/data" \
+    "$top/tests/calendar/data"

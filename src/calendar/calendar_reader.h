@@ -31,17 +31,20 @@ struct CalendarContents {
     int eventCount = 0;                        // VEVENT components in the file
     std::vector<std::string> uids;             // of every event, sorted, each once
     std::vector<CalendarException> exceptions; // by first date, then name
-    std::vector<std::string> notes; // what the user should know, such as rules cut at the window
+    std::vector<std::string> skipped; // events left out, each with its line and why, by line
+    std::vector<std::string> notes;   // what the user should know, such as rules cut at the window
 };
 
 struct CalendarReading {
-    std::string problem; // empty when read; otherwise names the line or the event
+    std::string problem; // empty when read; otherwise why the file is no calendar, with the line
     CalendarContents contents;
 };
 
 // Each event in the window becomes exceptions: the days of an all-day event whole, a timed event
 // as a window of its dates in the local time zone (whole days in between when it spans several).
-// Recurrences are expanded, cancelled events left out.
+// Recurrences are expanded, cancelled events left out. A line that cannot be read is left out
+// (with a note when it bears on the dates); an event whose dates cannot be worked out is skipped
+// and listed; only a text that is no calendar at all (or a cut-off one) gives a problem.
 CalendarReading ReadCalendar(std::string_view text, const ImportWindow& window);
 // The same for a file; a file that cannot be read or is too large gives a problem.
 CalendarReading ReadCalendarFile(const std::string& path, const ImportWindow& window);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <utility>
 
 namespace tintora {
 namespace {
@@ -67,6 +68,30 @@ std::vector<ContentLine> unfolded(std::string_view text) {
     return lines;
 }
 
+// The colon that ends a line's name and parameters: one inside a quoted parameter value, as in
+// TZID="(UTC+01:00) Amsterdam", does not count.
+std::size_t valueColon(std::string_view line) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') {
+            quoted = !quoted;
+        } else if (line[i] == ':' && !quoted) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+bool datesOfEvent(const std::string& name) {
+    for (const char* kept :
+         {"DTSTART", "DTEND", "DURATION", "RRULE", "RDATE", "EXDATE", "RECURRENCE-ID", "UID"}) {
+        if (name == kept) {
+            return true;
+        }
+    }
+    return false;
+}
+
 struct Open {
     std::string name;
     int line = 0;
@@ -84,10 +109,6 @@ std::string CalendarSizeProblem(std::size_t bytes) {
 
 CalendarTextCheck CheckCalendarText(std::string_view text) {
     CalendarTextCheck check;
-    check.problem = CalendarSizeProblem(text.size());
-    if (!check.problem.empty()) {
-        return check;
-    }
     if (text.find('\0') != std::string_view::npos) {
         check.problem = "it is not an iCalendar file: it holds binary data";
         return check;
@@ -98,16 +119,16 @@ CalendarTextCheck CheckCalendarText(std::string_view text) {
 
     std::vector<Open> open;
     bool seenCalendar = false;
-    const std::vector<ContentLine> lines = unfolded(text);
-    for (const ContentLine& content : lines) {
+    std::vector<ContentLine> lines = unfolded(text);
+    for (ContentLine& content : lines) {
         if (content.text.find_first_not_of(" \t") == std::string::npos) {
             continue;
         }
-        const std::size_t colon = content.text.find(':');
-        const std::string name =
-            upper(content.text.substr(0, std::min(colon, content.text.size())));
-        const std::string value =
-            colon == std::string::npos ? std::string() : upper(content.text.substr(colon + 1));
+        const std::size_t colon = valueColon(content.text);
+        const std::string name = upper(
+            content.text.substr(0, std::min({colon, content.text.find(';'), content.text.size()})));
+        const bool structure = name == "BEGIN" || name == "END";
+        const std::string value = structure ? upper(content.text.substr(colon + 1)) : std::string();
         if (!seenCalendar && !(name == "BEGIN" && value == "VCALENDAR")) {
             check.problem = "it is not an iCalendar file: " + lineNumber(content.line) + " reads " +
                             quoted(content.text) + " where BEGIN:VCALENDAR belongs";
@@ -118,9 +139,11 @@ CalendarTextCheck CheckCalendarText(std::string_view text) {
             if (&content == &lines.back() && !text.ends_with('\n')) {
                 break; // a file cut off in the middle of its last line
             }
-            check.problem = lineNumber(content.line) + ": " + quoted(content.text) +
-                            " is not a calendar line (NAME:value)";
-            return check;
+            check.notes.push_back({content.line, lineNumber(content.line) + ": " +
+                                                     quoted(content.text) +
+                                                     " is not a calendar line (NAME:value) and "
+                                                     "was skipped"});
+            continue;
         }
         if (open.empty() && !(name == "BEGIN" && value == "VCALENDAR")) {
             check.problem = lineNumber(content.line) + ": " + quoted(content.text) +
@@ -129,7 +152,7 @@ CalendarTextCheck CheckCalendarText(std::string_view text) {
         }
         if (name == "BEGIN") {
             if (value == "VEVENT" && open.size() == 1) {
-                check.eventLines.push_back(content.line);
+                check.events.push_back({content.line, {}});
             }
             open.push_back({value, content.line});
         } else if (name == "END") {
@@ -140,6 +163,9 @@ CalendarTextCheck CheckCalendarText(std::string_view text) {
                 return check;
             }
             open.pop_back();
+        } else if (open.size() == 2 && open.back().name == "VEVENT" && datesOfEvent(name)) {
+            check.events.back().lines.push_back(
+                {name, std::move(content.text), colon + 1, content.line});
         }
     }
     if (!seenCalendar) {

@@ -70,6 +70,7 @@ ImportPlan PlanImport(const BellTables& tables, const CalendarContents& calendar
     plan.calendarName = calendar.name;
     plan.eventCount = calendar.eventCount;
     plan.window = calendar.window;
+    plan.skipped = calendar.skipped;
     plan.notes = calendar.notes;
     const ExList& current = tables.gExList;
     // The entries there are, even in tables that never held a list.
@@ -234,6 +235,13 @@ std::vector<std::string> PlanSummary(const ImportPlan& plan) {
                     "with " + countText(static_cast<std::size_t>(plan.eventCount), "event") +
                     ", taken from " + dateToStr(static_cast<TDateTime>(plan.window.firstDay)) +
                     " to " + dateToStr(static_cast<TDateTime>(plan.window.endDay - 1)) + ".");
+    if (!plan.skipped.empty()) {
+        lines.push_back("Skipped, as they cannot be read: " +
+                        countText(plan.skipped.size(), "event"));
+        for (const std::string& event : plan.skipped) {
+            lines.push_back("  ! " + event);
+        }
+    }
     const struct {
         ImportChange kind;
         const char* title;

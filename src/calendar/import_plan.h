@@ -35,6 +35,7 @@ struct ImportPlan {
     ImportWindow window;
     std::vector<EventChange> changes; // Added, Replaced, Unchanged, Removed, each by date
     std::vector<SilencedBell> silenced;
+    std::vector<std::string> skipped; // events of the calendar left out, with line and reason
     std::vector<std::string> notes;
     ExList exceptions;   // the global list after the import
     ImportRecord record; // the record to keep with it

@@ -41,7 +41,7 @@ std::pair<int, int> readWithLibical(const std::string& text) {
 }
 
 // Weekdays at 8:30 in New York for 30 days from Saturday 1 August 2026: 21 bells, in UTC.
-TEST_F(ExportIcs, TheComingBellsAreReadBackByTwoLibrariesAndImportToThoseBells) {
+TEST_F(ExportIcs, TheComingBellsAreReadBackByTwoLibrariesAndImportAsMoments) {
     const TimeZone zone("America/New_York");
     const std::string calendar = path("bells.ics");
     const auto run =
@@ -58,18 +58,17 @@ TEST_F(ExportIcs, TheComingBellsAreReadBackByTwoLibrariesAndImportToThoseBells) 
                           "First Period 2026-08-04T12:30:00+00:00\n");
     EXPECT_EQ(readWithLibical(text), std::make_pair(21, 0));
 
-    // Imported, the calendar silences exactly those bells: the next one left is in September.
+    // Imported, the bells are moments that cover no time: nothing is silenced, and the summary
+    // says why for each.
     const auto imported = import(calendar);
     EXPECT_EQ(imported.exitStatus, 0) << imported.err;
-    EXPECT_NE(imported.out.find("Added: 21 exceptions\n"
-                                "  + First Period: 8/3/2026, 08:30:00AM to 08:30:00AM\n"),
+    EXPECT_NE(imported.out.find("Nothing to change.\nBells of the next 40 that stop ringing: 0\n"
+                                "Note: \"First Period\" (line 6) takes no time (it ends as it "
+                                "starts): nothing is imported for it\n"),
               std::string::npos)
         << imported.out;
-    EXPECT_NE(imported.out.find("Bells of the next 40 that stop ringing: 21\n"), std::string::npos);
     EXPECT_EQ(runCli({"schedule", "--file", bellFile(), "--now", test::Now, "--count", "1"}).out,
-              "1\t9/1/2026  8:30:00AM\tFirst Period\n");
-    EXPECT_NE(import(calendar).out.find("Unchanged: 21 exceptions\nNothing to change.\n"),
-              std::string::npos);
+              "1\t8/3/2026  8:30:00AM\tFirst Period\n");
 }
 
 TEST_F(ExportIcs, BadArgumentsAndFilesWriteNoCalendar) {

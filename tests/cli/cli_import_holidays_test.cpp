@@ -187,9 +187,9 @@ TEST_F(ImportHolidays, ADryRunPrintsThePlanAndWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(recordFile()));
 }
 
-// Each refused calendar names its line or event, and the bell file and the record stay as they
-// were.
-TEST_F(ImportHolidays, BadCalendarsAreRefusedWithTheirLineAndNothingChanges) {
+// A file that is no calendar (or a cut-off one) is refused, naming its line, and the bell file
+// and the record stay as they were.
+TEST_F(ImportHolidays, FilesThatAreNoCalendarAreRefusedAndNothingChanges) {
     const std::string head = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\n";
     const std::string tail = "END:VCALENDAR\r\n";
     const std::string event = "BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:Sports day\r\n";
@@ -208,25 +208,6 @@ TEST_F(ImportHolidays, BadCalendarsAreRefusedWithTheirLineAndNothingChanges) {
          "the file ends inside BEGIN:VEVENT of line 4: it is incomplete (cut off?)"},
         {"misnested", head + event + "DTSTART;VALUE=DATE:20261005\r\n" + tail,
          "line 8: END:VCALENDAR closes BEGIN:VEVENT of line 4"},
-        {"no colon",
-         head + event + "DTSTART;VALUE=DATE:20261005\r\nsee you there\r\nEND:VEVENT\r\n" + tail,
-         "line 8: \"see you there\" is not a calendar line (NAME:value)"},
-        {"no start", head + event + "END:VEVENT\r\n" + tail,
-         "line 4: event \"Sports day\" has no start (DTSTART)"},
-        {"bad start", head + event + "DTSTART:next Monday\r\nEND:VEVENT\r\n" + tail,
-         "line 4: event \"Sports day\": Can't parse as DATE-TIME value in DTSTART property"},
-        {"no such date", head + event + "DTSTART:20261305T090000Z\r\nEND:VEVENT\r\n" + tail,
-         "line 4: event \"Sports day\": DTSTART 20261305T090000Z is not a date that exists"},
-        {"unknown zone",
-         head + event + "DTSTART;TZID=Mars/Olympus:20261005T090000\r\nEND:VEVENT\r\n" + tail,
-         "line 4: event \"Sports day\": the time zone \"Mars/Olympus\" is neither in the file "
-         "nor known to this computer"},
-        {"bad rule",
-         head + event + "DTSTART:20261005T090000Z\r\nRRULE:FREQ=SOMETIMES\r\nEND:VEVENT\r\n" + tail,
-         "line 4: event \"Sports day\": "},
-        {"every minute",
-         head + event + "DTSTART:20261005T090000Z\r\nRRULE:FREQ=MINUTELY\r\nEND:VEVENT\r\n" + tail,
-         "line 4: event \"Sports day\" repeats more than 100000 times in the window"},
         {"ten megabytes", head + std::string(10 * 1024 * 1024, 'x') + tail,
          "it is 10.0 MB; calendars larger than 5.0 MB are refused"},
     };
@@ -247,6 +228,33 @@ TEST_F(ImportHolidays, BadCalendarsAreRefusedWithTheirLineAndNothingChanges) {
         EXPECT_EQ(bytesOf(bellFile()), bells) << c.name;
         EXPECT_EQ(bytesOf(recordFile()), record) << c.name;
     }
+}
+
+// Broken events of a calendar are listed with their line and why; the others are imported.
+TEST_F(ImportHolidays, BrokenEventsAreListedAndTheOthersImported) {
+    const TimeZone zone("America/New_York");
+    const std::string calendar = path("partly.ics");
+    std::ofstream(calendar, std::ios::binary)
+        << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\n"
+           "BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:Sports day\r\nDESCRIPTION:\r\n"
+           "DTSTART;VALUE=DATE:20260904\r\nEND:VEVENT\r\n"
+           "BEGIN:VEVENT\r\nUID:b\r\nSUMMARY:Trip\r\nDTSTART:next Monday\r\nEND:VEVENT\r\n"
+           "BEGIN:VEVENT\r\nUID:c\r\nSUMMARY:Fair\r\nDTSTART;TZID=Mars/Olympus:20261005T090000"
+           "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const auto run = import(calendar);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "Calendar with 3 events, taken from 8/1/2026 to 7/31/2028.\n"
+              "Skipped, as they cannot be read: 2 events\n"
+              "  ! line 13: event \"Trip\": its start (DTSTART) \"next Monday\" cannot be read\n"
+              "  ! line 18: event \"Fair\": the time zone \"Mars/Olympus\" of its DTSTART is "
+              "neither in the file nor known to this computer\n"
+              "Added: 1 exception\n"
+              "  + Sports day: 9/4/2026, all day\n"
+              "Bells of the next 40 that stop ringing: 1\n"
+              "  9/4/2026  8:30:00AM  First Period\n"
+              "Wrote " +
+                  bellFile() + ": 2 exceptions.\n");
 }
 
 TEST_F(ImportHolidays, ADamagedRecordOfEarlierImportsStopsTheImport) {

@@ -286,6 +286,30 @@ TEST_F(HolidaysImport, CancelAtTheChooserOrThePreviewChangesNothing) {
     EXPECT_TRUE(messages.warnings.empty());
 }
 
+// An event that cannot be read is named in the preview with its line; OK imports the others.
+TEST_F(HolidaysImport, ABrokenEventIsNamedInThePreviewAndTheOthersImported) {
+    std::string calendar = FirstCalendar;
+    calendar.insert(calendar.find("END:VCALENDAR"),
+                    "BEGIN:VEVENT\nUID:fair@school.example\nSUMMARY:Book fair\n"
+                    "DTSTART:20250320T250000\nEND:VEVENT\n");
+    chosen = write("school.ics", calendar);
+    auto dialog = openWithChooser();
+    dialog->show();
+    ASSERT_TRUE(clickImport(dialog.get(), "btnImportOk"));
+    ASSERT_GE(previewLines.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(previewLines.begin(), previewLines.begin() + 4),
+              (std::vector<std::string>{
+                  "Calendar \"Test School\" with 4 events, taken from 3/3/2025 to 3/2/2027.",
+                  "Skipped, as they cannot be read: 1 event",
+                  "  ! line 29: event \"Book fair\": DTSTART 20250320T250000 is not a date "
+                  "that exists",
+                  "Added: 3 exceptions",
+              }));
+    EXPECT_EQ(fileExceptionNames(), (std::vector<std::string>{"Sundays", "Staff day",
+                                                              "Sports afternoon", "Spring break"}));
+    EXPECT_TRUE(messages.warnings.empty());
+}
+
 // What the user chose cannot be imported: its message over the dialog, and nothing changed.
 TEST_F(HolidaysImport, ABadCalendarIsReportedAndChangesNothing) {
     const struct {
@@ -298,10 +322,6 @@ TEST_F(HolidaysImport, ABadCalendarIsReportedAndChangesNothing) {
          "it is not an iCalendar file: line 1 reads \"Christmas 25/12\""},
         {"cut.ics", std::string(FirstCalendar).substr(0, 260), "",
          "the file ends inside BEGIN:VEVENT"},
-        {"nostart.ics",
-         "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//x//y//EN\nBEGIN:VEVENT\nUID:a@b\n"
-         "DTSTAMP:20250101T000000Z\nSUMMARY:Sports day\nEND:VEVENT\nEND:VCALENDAR\n",
-         "", "line 4: event \"Sports day\" has no start (DTSTART)"},
         {"missing.ics", "", "", "No such file or directory"},
         {"school.ics", FirstCalendar, "not a record\n", "the record of earlier imports"},
     };
