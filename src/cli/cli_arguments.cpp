@@ -52,21 +52,35 @@ std::optional<TDateTime> localMoment(const std::string& text) {
 CliArguments::CliArguments(int argc, char** argv, std::initializer_list<CliOption> options,
                            std::size_t mostOperands)
     : command_(argc > 0 ? argv[0] : "") {
+    bool optionsEnded = false;
     for (int i = 1; i < argc && ok(); ++i) {
         const std::string argument = argv[i];
-        if (argument.size() < 2 || argument[0] != '-') {
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
             if (operands_.size() == mostOperands) {
                 fail("unknown argument '" + argument + "'");
             }
             operands_.push_back(argument);
             continue;
         }
+        // "--" ends the options, so that an operand may start with '-'.
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        // --name=VALUE, as getopt_long takes it, beside --name VALUE.
+        const std::size_t equals = argument.starts_with("--") ? argument.find('=') : argument.npos;
+        const std::string name = argument.substr(0, equals);
         const auto option = std::find_if(options.begin(), options.end(),
-                                         [&](const CliOption& o) { return o.name == argument; });
+                                         [&](const CliOption& o) { return o.name == name; });
         if (option == options.end()) {
-            fail("unknown argument '" + argument + "'");
+            fail("unknown argument '" + name + "'");
         } else if (!option->takesValue) {
-            given_.emplace_back(argument, "");
+            if (equals != argument.npos) {
+                fail(name + " takes no value");
+            }
+            given_.emplace_back(name, "");
+        } else if (equals != argument.npos) {
+            given_.emplace_back(name, argument.substr(equals + 1));
         } else if (i + 1 >= argc) {
             fail(argument + " needs a value");
         } else {

@@ -20,8 +20,9 @@ struct CliOption {
 };
 
 // A subcommand's arguments (argv[0] is its name). An argument that starts with '-' must be one of
-// the options; the others are operands, at most `mostOperands`. The first problem found, in the
-// parse or in a value the command asks for, is the one reported.
+// the options, its value the next argument or, for a long option, after '=' (--file=PATH); the
+// others are operands, at most `mostOperands`, and so is every argument after "--". The first
+// problem found, in the parse or in a value the command asks for, is the one reported.
 class CliArguments {
 public:
     CliArguments(int argc, char** argv, std::initializer_list<CliOption> options,

@@ -64,6 +64,57 @@ const Command commands[] = {
      "export-ics [--file PATH] [--days N] [--output PATH] [--now YYYY-MM-DDTHH:MM:SS]",
      "Writes the bells that ring in the next N days (default 30, at most 366) as an iCalendar\n"
      "file, one event per bell at its moment in UTC, to standard output or to PATH."},
+    {"bell list", runBellList, "bell list [--file PATH]",
+     "Lists the bells of a bell file (default: the program's own), one line each: number, on or\n"
+     "off, name, when it rings (the options of bell add that say so), sound file, and \"once\" or\n"
+     "the seconds the sound repeats; separated by tabs."},
+    {"bell add", runBellAdd,
+     "bell add --name NAME --sound FILE --start YYYY-MM-DDTHH:MM:SS [OPTIONS]",
+     "Adds a bell, switched on, with the bell wizard's checks and messages, and prints it as\n"
+     "bell list shows it. Exit status 1 with the wizard's message when it refuses the bell;\n"
+     "nothing is then changed.\n"
+     "  --start YYYY-MM-DDTHH:MM:SS  the first ring (local time)\n"
+     "  --repeat SECONDS|once       play the sound for 2 to 1000 seconds, or once (default)\n"
+     "  --recur KIND                once (default), minutes, hourly, daily, weekly, monthly,\n"
+     "                              annually or dates\n"
+     "  --every N                   minutes, hourly, daily, annually: every N of them\n"
+     "                              (default 1); weekly: every N weeks (1, 2, or 3 to 52)\n"
+     "  --days LIST                 weekly: weekdays (mon,fri); monthly: first, last, days of\n"
+     "                              the month (1,15) or weekdays (tue,thu)\n"
+     "  --weeks LIST                monthly with weekdays: weeks of the month (1,2,3,4,last)\n"
+     "  --dates LIST                dates: the days it rings (YYYY-MM-DD,...)\n"
+     "  --until YYYY-MM-DDTHH:MM:SS a repeating bell's end (default: none)\n"
+     "  --file PATH                 the bell file (default: the program's own)\n"
+     "  --now YYYY-MM-DDTHH:MM:SS   the moment the checks take as now (default: the clock)\n"
+     "  --dry-run                   check and print, write nothing"},
+    {"bell edit", runBellEdit, "bell edit BELL [--name NAME] [OPTIONS] [--forever]",
+     "Changes a bell, named by its name or by its number in bell list, as the bell wizard's\n"
+     "Edit does: the options of bell add that are given replace what the bell has, the rest\n"
+     "stays. As in the wizard, an edited bell may start in the past and share its name.\n"
+     "--forever takes a repeating bell's end away. Prints the bell as it is now."},
+    {"bell remove", runBellRemove, "bell remove BELL [--file PATH] [--dry-run]",
+     "Deletes a bell, named by its name or its number; later bells move up one place. Prints\n"
+     "the bell as it was."},
+    {"bell on", runBellOn, "bell on BELL [--file PATH] [--dry-run]",
+     "Switches a bell on, as its box in the bell list does."},
+    {"bell off", runBellOff, "bell off BELL [--file PATH] [--dry-run]",
+     "Switches a bell off: it stays in the file but does not ring."},
+    {"exception list", runExceptionList, "exception list [--file PATH]",
+     "Lists the holidays/exceptions, one line each: number, name, and what it keeps from\n"
+     "ringing (the options of exception add that say so); separated by tabs."},
+    {"exception add", runExceptionAdd, "exception add [--kind dates|daily|weekly] [OPTIONS]",
+     "Adds a holiday/exception with the exception wizard's checks and messages, and prints it\n"
+     "as exception list shows it. Exit status 1 with the wizard's message when it refuses.\n"
+     "  --kind KIND        dates (default), daily or weekly\n"
+     "  --dates LIST       dates: the days (YYYY-MM-DD,...), all day unless --from or --to\n"
+     "  --from HH:MM       dates, daily: the start of the time kept free (default 11:00)\n"
+     "  --to HH:MM         dates, daily: its end (default 13:00)\n"
+     "  --days LIST        weekly: the weekdays (sat,sun)\n"
+     "  --name NAME        default: the kind's name (\"Selected Dates\", \"Daily\", \"Weekly\")\n"
+     "  --file PATH        the bell file (default: the program's own)\n"
+     "  --dry-run          check and print, write nothing"},
+    {"exception remove", runExceptionRemove, "exception remove EXCEPTION [--file PATH] [--dry-run]",
+     "Deletes a holiday/exception, named by its name or by its number in exception list."},
 };
 
 } // namespace

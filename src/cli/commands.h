@@ -2,8 +2,8 @@
 // The tintora-cli subcommands, one entry point each, returning the exit status
 #pragma once
 
-// Each subcommand receives its own arguments (argv[0] is the subcommand's name) and returns the
-// process's exit status.
+// Each subcommand receives its own arguments (argv[0] is the subcommand's name, "bell add" for one
+// of a group) and returns the process's exit status.
 namespace tintora::cli {
 
 int runRead(int argc, char** argv);
@@ -17,5 +17,14 @@ int runExportIcs(int argc, char** argv);
 int runRing(int argc, char** argv);
 int runStop(int argc, char** argv);
 int runEmergency(int argc, char** argv);
+int runBellList(int argc, char** argv);
+int runBellAdd(int argc, char** argv);
+int runBellEdit(int argc, char** argv);
+int runBellRemove(int argc, char** argv);
+int runBellOn(int argc, char** argv);
+int runBellOff(int argc, char** argv);
+int runExceptionList(int argc, char** argv);
+int runExceptionAdd(int argc, char** argv);
+int runExceptionRemove(int argc, char** argv);
 
 } // namespace tintora::cli

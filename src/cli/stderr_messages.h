@@ -6,12 +6,17 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace tintora::cli {
 
-// The reader's messages, one per line on stderr, in the order the program would show them.
+// The reader's messages, one per line on stderr, in the order the program would show them;
+// each after `prefix` ("tintora-cli COMMAND: " where the line must say who speaks).
 class StderrMessages final : public Messages {
 public:
+    explicit StderrMessages(std::string prefix = {})
+        : prefix_(std::move(prefix)) {}
+
     void warning(const std::string& text) override { print(text); }
     void information(const std::string& text) override { print(text); }
     bool confirm(const std::string& text) override {
@@ -20,10 +25,12 @@ public:
     }
 
 private:
-    static void print(const std::string& text) {
-        std::fwrite(text.data(), 1, text.size(), stderr);
-        std::fputc('\n', stderr);
+    void print(const std::string& text) const {
+        const std::string line = prefix_ + text + '\n';
+        std::fwrite(line.data(), 1, line.size(), stderr);
     }
+
+    std::string prefix_;
 };
 
 } // namespace tintora::cli

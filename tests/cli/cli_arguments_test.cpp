@@ -32,6 +32,11 @@ TEST(CliArguments, WrongArgumentsNameTheCommandAndShowItsUsage) {
         {{"import-holidays", "-x", "a.ics"}, "unknown argument '-x'"},
         {{"export-ics", "--now", "tomorrow"},
          "--now takes a local date and time as YYYY-MM-DDTHH:MM:SS, not 'tomorrow'"},
+        {{"export-ics", "--now=tomorrow"},
+         "--now takes a local date and time as YYYY-MM-DDTHH:MM:SS, not 'tomorrow'"},
+        {{"schedule", "--colour=red"}, "unknown argument '--colour'"},
+        {{"import-holidays", "a.ics", "--dry-run=yes"}, "--dry-run takes no value"},
+        {{"read", "--", "a.ini", "b.ini"}, "unknown argument 'b.ini'"},
     };
     for (const auto& c : cases) {
         const std::string& command = c.args.front();
@@ -40,6 +45,21 @@ TEST(CliArguments, WrongArgumentsNameTheCommandAndShowItsUsage) {
         EXPECT_EQ(run.out, "") << c.problem;
         EXPECT_EQ(run.err, "tintora-cli " + command + ": " + c.problem + "\n" + helpUsage(command));
     }
+}
+
+// A long option's value may follow '=', and "--" lets an operand start with '-'.
+TEST(CliArguments, TakeValuesAfterAnEqualsSignAndOperandsAfterTwoDashes) {
+    const std::string file = test::data("example.ini");
+    const auto spaced = runCli({"schedule", "--file", file, "--now", "2019-12-20T08:00:00"});
+    const auto joined = runCli({"schedule", "--file=" + file, "--now=2019-12-20T08:00:00"});
+    EXPECT_EQ(spaced.exitStatus, 0) << spaced.err;
+    EXPECT_NE(spaced.out, "");
+    EXPECT_EQ(joined.out, spaced.out);
+    EXPECT_EQ(joined.exitStatus, 0);
+
+    const auto dashed = runCli({"read", "--", "-missing.ini"});
+    EXPECT_EQ(dashed.exitStatus, 254);
+    EXPECT_EQ(dashed.err, "tintora-cli read: cannot open -missing.ini\n");
 }
 
 } // namespace

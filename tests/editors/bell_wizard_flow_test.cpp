@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the bell wizard's page flow: each kind's route, number parsing and every refusal
+#include "bell_refusal_cases.h"
 #include "bell_wizard_fixtures.h"
 #include "editors/bell_wizard_flow.h"
 #include "support/fake_clock.h"
@@ -19,22 +20,9 @@ inline void PrintTo(BellWizardPage page, std::ostream* out) {
 
 namespace {
 
+using test::validPages;
 using test::wizardNow;
 using test::wizardToday;
-
-// Pages that pass every check of a repeating bell starting an hour from now.
-BellWizardPages validPages(AlTypes kind) {
-    BellWizardPages pages;
-    pages.soundFile = test::existingSound();
-    pages.startDay = wizardToday();
-    pages.startTime = encodeTime(13, 0, 0);
-    pages.end = BellEndChoice::Forever;
-    pages.frequency = kind;
-    pages.weekdays[1] = true;
-    pages.dates = {"5/3/2026"};
-    pages.name = "Assembly";
-    return pages;
-}
 
 struct FlowFixture : ::testing::Test {
     BellTables tables = test::tablesWithBells(
@@ -124,106 +112,10 @@ TEST_F(FlowFixture, ANonRepeatingBellSkipsTheFrequencyPages) {
     EXPECT_EQ(flow.next(pages), BellWizardFlow::Step::Finish);
 }
 
-// Every refusal: the exact message, the wizard stays on the page, nothing else is said.
+// Every refusal: the exact message, the wizard stays on the page, nothing else is said. The
+// tintora-cli tests run the same cases through `bell add`.
 TEST_F(FlowFixture, RefusesBadInputOnItsPage) {
-    using enum BellWizardPage;
-    struct Case {
-        const char* what;
-        AlTypes kind;
-        std::function<void(BellWizardPages&)> spoil;
-        BellWizardPage page;
-        std::string message;
-    };
-    const std::string noWeekday =
-        "Warning: No days of week selected. Please select at least one day of the week.";
-    const std::string noDay = "Warning: No days selected. Please select at least one day.";
-    const Case cases[] = {
-        {"no sound file", AlTypes::Daily, [](auto& p) { p.soundFile.clear(); }, Sound,
-         "Please select a file to play."},
-        {"a sound file that does not exist", AlTypes::Daily,
-         [](auto& p) { p.soundFile = "/nonexistent/bell.wav"; }, Sound,
-         "Sound file not found: /nonexistent/bell.wav"},
-        {"repeat time text", AlTypes::Daily,
-         [](auto& p) {
-             p.repeatSound = true;
-             p.repeatTimeText = "abc";
-         },
-         Sound, RepeatTimeNotWholeMessage},
-        {"repeat time fraction", AlTypes::Daily,
-         [](auto& p) {
-             p.repeatSound = true;
-             p.repeatTimeText = "2.5";
-         },
-         Sound, RepeatTimeNotWholeMessage},
-        {"repeat time 1", AlTypes::Daily,
-         [](auto& p) {
-             p.repeatSound = true;
-             p.repeatTimeText = "1";
-         },
-         Sound, RepeatTimeRangeMessage},
-        {"repeat time 1001", AlTypes::Daily,
-         [](auto& p) {
-             p.repeatSound = true;
-             p.repeatTimeText = "1001";
-         },
-         Sound, RepeatTimeRangeMessage},
-        {"start a second ago", AlTypes::Daily,
-         [](auto& p) { p.startTime = encodeTime(11, 59, 59); }, Start,
-         "Date/Time occurs in the past. Please reschedule."},
-        {"start yesterday", AlTypes::Daily, [](auto& p) { p.startDay -= 1; }, Start,
-         "Date/Time occurs in the past. Please reschedule."},
-        {"end a second before start", AlTypes::Daily,
-         [](auto& p) {
-             p.end = BellEndChoice::UntilDate;
-             p.endDate = p.startDay;
-             p.endTime = encodeTime(12, 59, 59);
-         },
-         Repetition, "Repeat end date is before start of alarm.  Please update repeat end date."},
-        {"monthly by week without weekday", AlTypes::Monthly,
-         [](auto& p) {
-             p.monthly = MonthlyChoice::SpecifiedDaysByWeek;
-             p.monthWeeks[0] = true;
-         },
-         Monthly, noWeekday},
-        {"monthly days without day", AlTypes::Monthly,
-         [](auto& p) { p.monthly = MonthlyChoice::SpecifiedDays; }, Monthly, noDay},
-        {"weekly without weekday", AlTypes::Weekly, [](auto& p) { p.weekdays = {}; }, Weekly,
-         noWeekday},
-        {"weeks abc", AlTypes::Weekly,
-         [](auto& p) {
-             p.weekly = WeeklyChoice::EveryXWeeks;
-             p.weeksText = "abc";
-         },
-         Weekly, "Invalid number of weeks for repeat"},
-        {"weeks 2", AlTypes::Weekly,
-         [](auto& p) {
-             p.weekly = WeeklyChoice::EveryXWeeks;
-             p.weeksText = "2";
-         },
-         Weekly, "Number of weeks must be 3 to 52"},
-        {"weeks 53", AlTypes::Weekly,
-         [](auto& p) {
-             p.weekly = WeeklyChoice::EveryXWeeks;
-             p.weeksText = "53";
-         },
-         Weekly, "Number of weeks must be 3 to 52"},
-        {"no dates", AlTypes::Select, [](auto& p) { p.dates.clear(); }, Dates, noDay},
-        {"interval text", AlTypes::Minute, [](auto& p) { p.intervalText = "x"; }, Interval,
-         "Invalid value for repeat number"},
-        {"minutes 7201", AlTypes::Minute, [](auto& p) { p.intervalText = "7201"; }, Interval,
-         "Repeat value is greater than maximum allowed value"},
-        {"years 21", AlTypes::Annually, [](auto& p) { p.intervalText = "21"; }, Interval,
-         "Repeat value is greater than maximum allowed value"},
-        {"interval 0", AlTypes::Daily, [](auto& p) { p.intervalText = "0"; }, Interval,
-         IntervalBelowOneMessage},
-        {"interval -3", AlTypes::Hourly, [](auto& p) { p.intervalText = "-3"; }, Interval,
-         IntervalBelowOneMessage},
-        {"empty name", AlTypes::Daily, [](auto& p) { p.name.clear(); }, Name,
-         "Please enter a name for the bell"},
-        {"taken name", AlTypes::Daily, [](auto& p) { p.name = "Weekly"; }, Name,
-         "A bell already exists under the same.  Please rename the bell."},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : test::bellRefusals()) {
         messages.warnings.clear();
         BellWizardFlow fresh(tables, edit, clock, messages);
         auto pages = validPages(c.kind);
