@@ -2,12 +2,9 @@
 // tintora-cli ring, stop and emergency: requests to the process that rings, over the session bus
 #include "cli_arguments.h"
 #include "commands.h"
-#include "runtime/bells_control.h"
+#include "runtime/bells_control_client.h"
 
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
 #include <QList>
 #include <QVariant>
 #include <cstdio>
@@ -25,35 +22,12 @@ constexpr int MostRepeatSeconds = 999'999'999;
 
 // Calls one method of the control interface; prints why it failed and returns the exit status.
 int request(const char* command, const QString& method, const QList<QVariant>& arguments) {
-    if (!sessionBusAddressKnown()) {
-        std::fprintf(stderr, "tintora-cli %s: no session bus, so no program can be asked\n",
-                     command);
-        return NobodyRings;
+    const ControlAnswer answer = callBellsControl(method, arguments);
+    if (answer.outcome == ControlAnswer::Outcome::Done) {
+        return 0;
     }
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        std::fprintf(stderr, "tintora-cli %s: no session bus, so no program can be asked (%s)\n",
-                     command, bus.lastError().message().toUtf8().constData());
-        return NobodyRings;
-    }
-    const QString name = QString::fromLatin1(BellsBusName);
-    if (!bus.interface()->isServiceRegistered(name).value()) {
-        std::fprintf(stderr,
-                     "tintora-cli %s: no program rings the bells of this user; start the "
-                     "background service (tintora-service) or the window\n",
-                     command);
-        return NobodyRings;
-    }
-    QDBusMessage call = QDBusMessage::createMethodCall(name, QString::fromLatin1(BellsObjectPath),
-                                                       QString::fromLatin1(BellsInterface), method);
-    call.setArguments(arguments);
-    const QDBusMessage reply = bus.call(call);
-    if (reply.type() == QDBusMessage::ErrorMessage) {
-        std::fprintf(stderr, "tintora-cli %s: %s\n", command,
-                     reply.errorMessage().toUtf8().constData());
-        return reply.errorName() == QLatin1String(BellsRefusedError) ? Refused : NobodyRings;
-    }
-    return 0;
+    std::fprintf(stderr, "tintora-cli %s: %s\n", command, answer.message.c_str());
+    return answer.outcome == ControlAnswer::Outcome::Refused ? Refused : NobodyRings;
 }
 
 } // namespace

@@ -93,6 +93,8 @@ public:
     sound::BellPlayer& player() { return *player_; }
     // Every sound goes through it: ring now, emergency tones, Test Bell, the stop control.
     PriorityRinger& priority() { return priority_; }
+    // Ring now, stop and emergency tones, checked; offered on the session bus while this rings.
+    BellsControl& control() { return *control_; }
     const BellTables& tables() const { return tables_; }
     LogSink& log() { return log_; }
     const Clock& scheduleClock() const { return scheduleClock_; }

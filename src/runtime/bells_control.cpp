@@ -104,9 +104,6 @@ void BellsControl::withdraw() {
 }
 
 std::string BellsControl::caller() const {
-    if (!calledFromDBus()) {
-        return "this program";
-    }
     const auto pid = connection().interface()->servicePid(message().service());
     return pid.isValid() ? processName(pid.value()) : "an unknown caller";
 }
@@ -115,8 +112,8 @@ void BellsControl::refuse(const std::string& why) {
     sendErrorReply(QString::fromLatin1(BellsRefusedError), QString::fromStdString(why));
 }
 
-void BellsControl::RingNow(const QString& bellOrFile, uint repeatSeconds, bool dedicated) {
-    const std::string asked = bellOrFile.toStdString();
+std::string BellsControl::ringNow(const std::string& asked, unsigned repeatSeconds, bool dedicated,
+                                  const std::string& by) {
     RingingBell bell;
     if (const AlRec* stored = bellNamed(runtime_.tables(), asked)) {
         bell.sound = stored->mu;
@@ -124,48 +121,59 @@ void BellsControl::RingNow(const QString& bellOrFile, uint repeatSeconds, bool d
         std::error_code ec;
         const std::filesystem::path file(asked);
         if (!file.is_absolute()) {
-            refuse("No bell is named \"" + asked +
-                   "\", and a sound file must be named by its "
-                   "absolute path");
-            return;
+            return "No bell is named \"" + asked +
+                   "\", and a sound file must be named by its absolute path";
         }
         if (!std::filesystem::is_regular_file(file, ec)) {
-            refuse("Unable to find sound file: " + asked);
-            return;
+            return "Unable to find sound file: " + asked;
         }
         bell.sound.wavfile = asked;
         bell.sound.wavtype = SndTypes::Once;
     }
     if (repeatSeconds > 0) {
         bell.sound.wavtype = SndTypes::RepeatM;
-        bell.sound.reptimes = static_cast<std::int32_t>(std::min<uint>(repeatSeconds, 86400));
+        bell.sound.reptimes = static_cast<std::int32_t>(std::min(repeatSeconds, 86400u));
     }
     // A sound that cannot play is refused now, with the decoder's reason, not merely logged.
     const sound::DecodeResult decoded = sound::decodeSoundFile(bell.sound.wavfile);
     if (const auto* reason = std::get_if<std::string>(&decoded)) {
-        refuse(*reason);
-        return;
+        return *reason;
     }
     bell.onDedicatedOutput = dedicated;
-    const std::string refused = runtime_.priority().ringNow(bell, caller());
+    return runtime_.priority().ringNow(bell, by);
+}
+
+std::string BellsControl::startEmergency(const std::string& kind, const std::string& by) {
+    const EmergencyTone* tone = findEmergencyTone(kind);
+    if (tone == nullptr) {
+        return "No emergency tone is named \"" + kind + "\": lockdown, evacuation or all-clear";
+    }
+    const std::string file = emergencyToneFile(*tone, settingsDir_, executableDir_);
+    runtime_.priority().startEmergency(tone->kind, emergencyToneBell(*tone, file), by);
+    return {};
+}
+
+void BellsControl::stop(const std::string& by) {
+    runtime_.priority().stopAll(by);
+}
+
+void BellsControl::RingNow(const QString& bellOrFile, uint repeatSeconds, bool dedicated) {
+    const std::string refused =
+        ringNow(bellOrFile.toStdString(), repeatSeconds, dedicated, caller());
     if (!refused.empty()) {
         refuse(refused);
     }
 }
 
 void BellsControl::Stop() {
-    runtime_.priority().stopAll(caller());
+    stop(caller());
 }
 
 void BellsControl::StartEmergency(const QString& kind) {
-    const EmergencyTone* tone = findEmergencyTone(kind.toStdString());
-    if (tone == nullptr) {
-        refuse("No emergency tone is named \"" + kind.toStdString() +
-               "\": lockdown, evacuation or all-clear");
-        return;
+    const std::string refused = startEmergency(kind.toStdString(), caller());
+    if (!refused.empty()) {
+        refuse(refused);
     }
-    const std::string file = emergencyToneFile(*tone, settingsDir_, executableDir_);
-    runtime_.priority().startEmergency(tone->kind, emergencyToneBell(*tone, file), caller());
 }
 
 QVariantMap BellsControl::Status() {

@@ -41,6 +41,13 @@ public:
     void publish();
     void withdraw();
 
+    // The requests, from this process or the bus; each returns an empty string or why it is
+    // refused. `by` names who asked, for the log.
+    std::string ringNow(const std::string& bellOrFile, unsigned repeatSeconds, bool dedicated,
+                        const std::string& by);
+    std::string startEmergency(const std::string& kind, const std::string& by);
+    void stop(const std::string& by);
+
 public slots:
     // A bell by its name, or a sound file by its absolute path, now; repeated for
     // `repeatSeconds` when more than 0; on the dedicated output when `dedicated`.
@@ -55,6 +62,7 @@ public slots:
     void Reload();
 
 private:
+    // The process that made the call on the bus.
     std::string caller() const;
     void refuse(const std::string& why);
 

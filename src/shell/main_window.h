@@ -30,6 +30,7 @@ namespace tintora {
 
 class AtomicClockPage;
 class MainWindow;
+class SoundCommands;
 class BellListPage;
 class SchedulePage;
 class StopBar;
@@ -156,6 +157,7 @@ private:
     LogWriter& log_;
     // Owned as a child, so that its timers are found by name; deleted before the window's parts.
     BellRuntime* runtime_;
+    SoundCommands* soundCommands_ = nullptr;
     // Shown on the screen at least once (the off-screen show of a hidden start does not count):
     // until then the stored placement is the window's, whatever the platform reports.
     bool shownOnScreen_ = false;

@@ -4,6 +4,7 @@
 #include "shell/bell_list_page.h"
 #include "shell/main_window.h"
 #include "shell/schedule_page.h"
+#include "shell/sound_commands.h"
 #include "shell/stop_bar.h"
 #include "ui/named_widget.h"
 
@@ -103,6 +104,10 @@ void MainWindow::createActions() {
 void MainWindow::createMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("File1"));
+    soundCommands_ = new SoundCommands(*runtime_, messages_, this);
+    file->addAction(soundCommands_->ringNowAction());
+    file->addMenu(soundCommands_->createEmergencyMenu(file));
+    file->addSeparator();
     file->addAction(CloseWindow1);
     file->addSeparator();
     file->addAction(Exit1);
@@ -210,6 +215,8 @@ void MainWindow::createTray() {
     trayMenu_->setObjectName(QStringLiteral("PopupMenu1"));
     trayMenu_->setAccessibleName(QStringLiteral("Tintora"));
     trayMenu_->addAction(Details1);
+    trayMenu_->addAction(soundCommands_->ringNowAction());
+    trayMenu_->addMenu(soundCommands_->createEmergencyMenu(trayMenu_));
     trayMenu_->addAction(trayExit_);
     TrayIcon = new QSystemTrayIcon(windowIcon(), this);
     TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
