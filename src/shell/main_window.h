@@ -31,6 +31,7 @@ namespace tintora {
 class AtomicClockPage;
 class MainWindow;
 class BellListPage;
+class HelpWindow;
 class SchedulePage;
 class StopBar;
 
@@ -167,6 +168,7 @@ private:
     SchedulePage* schedule_ = nullptr;
     AtomicClockPage* clockPage_ = nullptr;
     StopBar* stopBar_ = nullptr;
+    HelpWindow* help_ = nullptr; // made at the first Help, Contents...; a child of the window
     QLabel* ringerPanel_ = nullptr;
     QLabel* problemPanel_ = nullptr;
 
