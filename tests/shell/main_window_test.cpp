@@ -117,7 +117,7 @@ TEST_F(BellsTest, DeleteAsksFirstAndRemovesTheSelectedBell) {
     messages.confirmAnswer = false;
     window().deleteBell();
     EXPECT_EQ(messages.confirmations,
-              std::vector<std::string>{"Are you sure you want to delete this alarm?"});
+              std::vector<std::string>{"Are you sure you want to delete the bell \"Lessons\"?"});
     EXPECT_EQ(program->context().tables.AlarmCount, 3);
 
     messages.confirmAnswer = true;
