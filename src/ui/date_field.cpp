@@ -97,10 +97,13 @@ void DateField::pickFromCalendar() {
     if (date().isValid()) {
         calendar->setSelectedDate(date());
     }
-    connect(calendar, &QCalendarWidget::clicked, this, [this, calendar](const QDate& picked) {
+    // A click on a day, or Enter on the day chosen with the arrow keys.
+    const auto pick = [this, calendar](const QDate& picked) {
         setDate(picked);
         calendar->close();
-    });
+    };
+    connect(calendar, &QCalendarWidget::clicked, this, pick);
+    connect(calendar, &QCalendarWidget::activated, this, pick);
     calendar->move(mapToGlobal(QPoint(0, height())));
     calendar->show();
 }

@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -946,6 +947,39 @@ TEST(BellWizardDialog, AnEndDateAndTimeAreTakenAsTypedOrRefused) {
     EXPECT_EQ(refused.messages.warnings,
               Texts{"\"13/45/2026\" is not a date. Please type the month, the day and the year, "
                     "such as 12/25/2026."});
+}
+
+// The arrow keys step the part under the cursor; the date's button opens a calendar to pick from.
+TEST(BellWizardDialog, ArrowsStepTheTimeAndTheCalendarButtonPicksADate) {
+    WizardRig rig;
+    rig.openAdd();
+    rig.type("edtSoundFile", QString::fromStdString(test::existingSound()));
+    clickNext(rig);
+    auto* time = rig.w<QAbstractSpinBox>("dtStartTime");
+    typeOver(time, QStringLiteral("8:40 AM"));
+    QTest::keyClick(time, Qt::Key_Home);
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(time, Qt::Key_Right); // into the minutes
+    }
+    QTest::keyClick(time, Qt::Key_Up);
+    EXPECT_EQ(time->text(), "08:41:00 AM");
+    QTest::keyClick(time, Qt::Key_End);
+    QTest::keyClick(time, Qt::Key_Up); // AM becomes PM
+    EXPECT_EQ(time->text(), "08:41:00 PM");
+
+    clickNext(rig);
+    auto* until = rig.w<QRadioButton>("rbUntilDate");
+    QTest::mouseClick(until, Qt::LeftButton, {}, QPoint(8, until->height() / 2));
+    auto* date = rig.w<QAbstractSpinBox>("dtEndDate");
+    QTest::mouseClick(date->findChild<QToolButton*>(QStringLiteral("btnCalendar")), Qt::LeftButton);
+    auto* calendar = date->findChild<QCalendarWidget*>(QStringLiteral("calDateField"));
+    ASSERT_NE(calendar, nullptr);
+    ASSERT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->selectedDate(), qdate(2026, 5, 3));
+    auto* days = calendar->findChild<QAbstractItemView*>();
+    QTest::keyClick(days, Qt::Key_Right);
+    QTest::keyClick(days, Qt::Key_Return);
+    EXPECT_EQ(date->text(), "5/4/2026");
 }
 
 // The keys a person types on the name page go into the name, not to the Finish button.
