@@ -21,13 +21,14 @@ void ScheduleClock::checkedUpTo(TDateTime moment) {
 
 std::string triggerStatusLine(TDateTime timeOfDay, const std::optional<TDateTime>& nextBell,
                               bool monthFirst) {
-    std::string line =
-        "Current Time: " + formatDateTime("h:nn:ssam/pm", timeOfDay) + "    Next Bell Time: ";
-    if (!nextBell) {
-        return line + "No events scheduled";
-    }
-    return line + formatDateTime(monthFirst ? "m/d/yyyy h:nn:ssam/pm" : "d/m/yyyy h:nn:ssam/pm",
-                                 *nextBell);
+    // The next bell first: where the line is cut, the current time (shown on the Atomic Clock
+    // page too) is what goes.
+    const std::string next =
+        nextBell ? formatDateTime(monthFirst ? "m/d/yyyy h:nn:ssam/pm" : "d/m/yyyy h:nn:ssam/pm",
+                                  *nextBell)
+                 : "No events scheduled";
+    return "Next Bell Time: " + next +
+           "    Current Time: " + formatDateTime("h:nn:ssam/pm", timeOfDay);
 }
 
 BellTrigger::BellTrigger(BellTables& tables, const Clock& wall, ScheduleClock& scheduleClock,

@@ -45,7 +45,7 @@ private:
     std::optional<std::int64_t> floorMillis_;
 };
 
-// The status line while no bell sounds: the time of day and the next bell, or that there is none.
+// The status line while no bell sounds: the next bell, or that there is none, then the time of day.
 std::string triggerStatusLine(TDateTime timeOfDay, const std::optional<TDateTime>& nextBell,
                               bool monthFirst);
 

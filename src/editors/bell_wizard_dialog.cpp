@@ -4,12 +4,13 @@
 
 #include "bell_record_builder.h"
 #include "spin_edit.h"
+#include "ui/date_field.h"
 #include "ui/dialog_placement.h"
+#include "ui/time_field.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QTimeEdit>
 #include <utility>
 
 namespace tintora {
@@ -44,14 +44,17 @@ TDateTime fromQTime(const QTime& time) {
     return encodeTime(time.hour(), time.minute(), time.second(), time.msec());
 }
 
-// A date field holds a whole date-time value; only its date is shown and edited.
+// A date field holds a whole date-time value; only its date is shown and edited. Text that
+// cannot be read changes nothing: Next refuses it, Previous keeps it as typed.
 TDateTime heldWithDate(TDateTime held, const QDate& shown) {
-    return shown == toQDate(held) ? held : combineDateTime(fromQDate(shown), held);
+    return !shown.isValid() || shown == toQDate(held) ? held
+                                                      : combineDateTime(fromQDate(shown), held);
 }
 
 // A time field holds a whole date-time value; only its time of day is shown and edited.
 TDateTime heldWithTime(TDateTime held, const QTime& shown) {
-    return shown == toQTime(held) ? held : combineDateTime(held, fromQTime(shown));
+    return !shown.isValid() || shown == toQTime(held) ? held
+                                                      : combineDateTime(held, fromQTime(shown));
 }
 
 template <std::size_t N>
@@ -271,6 +274,10 @@ void BellWizardDialog::showFlow() {
     ui_.lblIntervalNote->setText(QString::fromStdString(interval.note));
     ui_.lblIntervalNote->setAccessibleName(ui_.lblIntervalNote->text());
     ui_.seInterval->setMaximum(interval.maximum);
+    // The name page is there to be typed on; the pressed Next button would keep the keys.
+    if (flow_.page() == BellWizardPage::Name) {
+        ui_.edtBellName->setFocus();
+    }
 }
 
 void BellWizardDialog::showDates() {
@@ -281,6 +288,14 @@ void BellWizardDialog::showDates() {
 }
 
 void BellWizardDialog::showNextPage() {
+    // A time or date that cannot be read is refused before the page's own checks, which would
+    // otherwise judge the value the field held before.
+    if (TypedField* unreadable = firstUnreadableField(ui_.pgWizard->currentWidget())) {
+        messages_.warning(unreadable->problem().toStdString());
+        unreadable->setFocus();
+        unreadable->selectAll();
+        return;
+    }
     collectPages();
     if (flow_.next(pages_) == BellWizardFlow::Step::Finish) {
         finish();

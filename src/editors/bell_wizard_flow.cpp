@@ -2,6 +2,8 @@
 // The bell wizard's page flow: Next and Previous, and each page's checks before moving on
 #include "bell_wizard_flow.h"
 
+#include "sound/engine/decoded_sound.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -174,6 +176,11 @@ bool BellWizardFlow::checkSound(const BellWizardPages& pages) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(pages.soundFile, error)) {
         return refuse("Sound file not found: " + pages.soundFile);
+    }
+    // Nor would a file the player cannot decode; its decoder says why.
+    const sound::DecodeResult decoded = sound::decodeSoundFile(pages.soundFile);
+    if (const auto* reason = std::get_if<std::string>(&decoded)) {
+        return refuse(*reason);
     }
     if (pages.repeatSound) {
         auto seconds = parseWholeNumber(pages.repeatTimeText);

@@ -4,12 +4,13 @@
 
 #include "core/records.h"
 #include "spin_edit.h"
+#include "ui/date_field.h"
 #include "ui/named_widget.h"
+#include "ui/time_field.h"
 
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace tintora {
@@ -49,10 +49,8 @@ QWidget* newPage(QStackedWidget* stack, const QString& objectName, const QString
     return page;
 }
 
-QTimeEdit* timeField(const QString& objectName, const QString& accessible) {
-    auto* field = named(new QTimeEdit(QTime(12, 0, 0)), objectName, accessible);
-    field->setDisplayFormat(QStringLiteral("hh:mm:ss AP"));
-    return field;
+TimeField* timeField(const QString& objectName, const QString& accessible) {
+    return named(new TimeField(QTime(12, 0, 0)), objectName, accessible);
 }
 
 void buildSoundPage(BellWizardUi& ui, QWidget* page) {
@@ -119,9 +117,7 @@ void buildRepetitionPage(BellWizardUi& ui, QWidget* page) {
     auto* endRow = new QHBoxLayout;
     endRow->addSpacing(24);
     endRow->addWidget(label(QStringLiteral("Date:"), QStringLiteral("lblEndDate")));
-    ui.dtEndDate = named(new QDateEdit, QStringLiteral("dtEndDate"), QStringLiteral("End date"));
-    ui.dtEndDate->setDisplayFormat(QStringLiteral("M/d/yyyy"));
-    ui.dtEndDate->setCalendarPopup(true);
+    ui.dtEndDate = named(new DateField, QStringLiteral("dtEndDate"), QStringLiteral("End date"));
     endRow->addWidget(ui.dtEndDate);
     endRow->addWidget(label(QStringLiteral("Time:"), QStringLiteral("lblEndTime")));
     ui.dtEndTime = timeField(QStringLiteral("dtEndTime"), QStringLiteral("End time"));

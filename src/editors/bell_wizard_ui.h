@@ -7,7 +7,6 @@
 
 class QCalendarWidget;
 class QCheckBox;
-class QDateEdit;
 class QDialog;
 class QLabel;
 class QLineEdit;
@@ -15,11 +14,12 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
-class QTimeEdit;
 
 namespace tintora {
 
+class DateField;
 class SpinEdit;
+class TimeField;
 
 // The panels of the monthly page's month area, in the order of its stack.
 enum MonthAreaPanel { MonthDaysPanel, MonthWeeksPanel };
@@ -40,13 +40,13 @@ struct BellWizardUi {
     SpinEdit* seRepTime = nullptr;
     // 2. Start
     QCalendarWidget* calStart = nullptr;
-    QTimeEdit* dtStartTime = nullptr;
+    TimeField* dtStartTime = nullptr;
     // 3. Repetition
     QRadioButton* rbIndividual = nullptr;
     QRadioButton* rbForever = nullptr;
     QRadioButton* rbUntilDate = nullptr;
-    QDateEdit* dtEndDate = nullptr;
-    QTimeEdit* dtEndTime = nullptr;
+    DateField* dtEndDate = nullptr;
+    TimeField* dtEndTime = nullptr;
     // 4. Frequency, indexed by the AlTypes ordinal of each choice
     std::array<QRadioButton*, 7> rbFrequency{};
     // 5. Monthly

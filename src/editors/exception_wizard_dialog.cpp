@@ -5,6 +5,7 @@
 #include "core/formats.h"
 #include "ui/dialog_placement.h"
 #include "ui/named_widget.h"
+#include "ui/time_field.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
@@ -38,10 +38,8 @@ QLabel* wrappedLabel(const QString& text, const char* objectName) {
     return label;
 }
 
-QTimeEdit* timeField(const char* objectName, const QString& accessibleName) {
-    auto* field = named(new QTimeEdit, objectName, accessibleName);
-    field->setDisplayFormat(QStringLiteral("hh:mm:ss AP"));
-    return field;
+TimeField* timeField(const char* objectName, const QString& accessibleName) {
+    return named(new TimeField, objectName, accessibleName);
 }
 
 QTime toQTime(TDateTime value) {
@@ -51,6 +49,13 @@ QTime toQTime(TDateTime value) {
 
 TDateTime fromQTime(const QTime& time) {
     return encodeTime(time.hour(), time.minute(), time.second());
+}
+
+// Text that cannot be read leaves the value as it was: Next refuses it, Previous keeps it typed.
+void readTime(const TimeField* field, TDateTime& value) {
+    if (field->time().isValid()) {
+        value = fromQTime(field->time());
+    }
 }
 
 TDateTime fromQDate(const QDate& date) {
@@ -303,6 +308,13 @@ void ExceptionWizardDialog::buildPage3() {
 }
 
 void ExceptionWizardDialog::showNextPage() {
+    // Refused before the page's own checks, which would judge the time held before.
+    if (TypedField* unreadable = firstUnreadableField(pgEWiz->currentWidget())) {
+        messages_->warning(unreadable->problem().toStdString());
+        unreadable->setFocus();
+        unreadable->selectAll();
+        return;
+    }
     readControls();
     if (model_.next(*messages_)) {
         accept();
@@ -355,11 +367,11 @@ void ExceptionWizardDialog::readControls() {
              : rbWeekly->isChecked() ? ExTypes::xWeekly
                                      : ExTypes::xSelect;
     v.name = teExceptionName->text().toStdString();
-    v.dailyStart = fromQTime(dtStart->time());
-    v.dailyEnd = fromQTime(dtEnd->time());
+    readTime(dtStart, v.dailyStart);
+    readTime(dtEnd, v.dailyEnd);
     v.allDay = rbAll->isChecked();
-    v.selectStart = fromQTime(dtsStart->time());
-    v.selectEnd = fromQTime(dtsEnd->time());
+    readTime(dtsStart, v.selectStart);
+    readTime(dtsEnd, v.selectEnd);
     for (int day = 0; day < 7; ++day) {
         v.weekdays[static_cast<std::size_t>(day)] = weekdayBoxes[day]->isChecked();
     }

@@ -18,9 +18,10 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
-class QTimeEdit;
 
 namespace tintora {
+
+class TimeField;
 
 // Messages shown as boxes over `window` (their corner at its top-left corner).
 using WindowMessages = std::function<std::unique_ptr<Messages>(QWidget* window)>;
@@ -70,14 +71,14 @@ private:
     QRadioButton* rbSelectedDates = nullptr;
     QRadioButton* rbDaily = nullptr;
     QRadioButton* rbWeekly = nullptr;
-    QTimeEdit* dtStart = nullptr;
-    QTimeEdit* dtEnd = nullptr;
+    TimeField* dtStart = nullptr;
+    TimeField* dtEnd = nullptr;
     QCalendarWidget* PlannerCalendar2 = nullptr;
     QListWidget* rzListBox1 = nullptr;
     QRadioButton* rbAll = nullptr;
     QRadioButton* rbBetween = nullptr;
-    QTimeEdit* dtsStart = nullptr;
-    QTimeEdit* dtsEnd = nullptr;
+    TimeField* dtsStart = nullptr;
+    TimeField* dtsEnd = nullptr;
     QCheckBox* weekdayBoxes[7] = {};
     QLineEdit* teExceptionName = nullptr;
     QPushButton* btnPrevious = nullptr;

@@ -11,11 +11,13 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -28,9 +30,29 @@ constexpr int ClientHeight = 329;
 // Events of the coming two years are imported, as by tintora-cli import-holidays.
 constexpr int ImportYears = 2;
 
+// The folder the last calendar of this run came from; empty before the first.
+QString& lastCalendarFolder() {
+    static QString folder;
+    return folder;
+}
+
+// Starts where the last calendar came from, else in the user's documents: never in the folder
+// another dialog (the bell wizard's sounds) left behind.
 QString openCalendarFile(QWidget* parent, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Import Holidays"), QString(),
-                                        filter);
+    QString& last = lastCalendarFolder();
+    const QString start =
+        last.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : last;
+    QFileDialog dialog(parent, QStringLiteral("Import Holidays"), start, filter);
+    dialog.setObjectName(QStringLiteral("dlgImportFile"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.adjustSize();
+    placeDialogOver(&dialog, parent, exceptionDialogOverOwner);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    const QString chosen = dialog.selectedFiles().front();
+    last = QFileInfo(chosen).absolutePath();
+    return chosen;
 }
 
 } // namespace
@@ -147,6 +169,7 @@ void HolidaysDialog::importCalendar() {
                                  .changesAnything = plan.changesAnything(),
                                  .takesUnsavedEdits = model_.hasUnsavedEdits()},
                                 this);
+    placeDialogOver(&preview, this, exceptionDialogOverOwner);
     if (preview.exec() != QDialog::Accepted || !plan.changesAnything()) {
         return;
     }

@@ -78,6 +78,8 @@ AboutBox::AboutBox(QWidget* mainWindow, DesktopOpener& opener, Messages& message
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(ok, 0, Qt::AlignRight);
+    // Enter or Space closes the box at once; the link is reached with Tab.
+    ok->setFocus();
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     placeOverMainWindow(this, mainWindow);

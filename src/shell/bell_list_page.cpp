@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -54,7 +55,8 @@ BellListPage::BellListPage() {
     grAlarms->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(grAlarms, 1);
     pnNoAlarms = noBellsPanel(grAlarms, QStringLiteral("pnNoAlarms"));
-    grAlarms->installEventFilter(this);
+    // The rows' area settles after the grid's own resize: follow it, not the grid.
+    grAlarms->viewport()->installEventFilter(this);
 
     connect(grAlarms, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (item->column() == 0 && bellSwitched) {
@@ -68,6 +70,11 @@ BellListPage::BellListPage() {
     });
     connect(grAlarms, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { rightClicked(pos); });
+    connect(grAlarms->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (selectionChanged) {
+            selectionChanged();
+        }
+    });
 }
 
 void BellListPage::fill(const BellTables& tables) {
@@ -100,7 +107,9 @@ void BellListPage::fill(const BellTables& tables) {
 }
 
 int BellListPage::selectedBell() const {
-    return grAlarms->currentRow() + 1;
+    // The current row without a selection (after Ctrl+click) is not shown as chosen: no bell.
+    const QModelIndexList rows = grAlarms->selectionModel()->selectedRows();
+    return rows.isEmpty() || bellCount_ == 0 ? 0 : rows.front().row() + 1;
 }
 
 void BellListPage::rightClicked(const QPoint& gridPos) {
@@ -116,7 +125,7 @@ void BellListPage::rightClicked(const QPoint& gridPos) {
 }
 
 bool BellListPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grAlarms && event->type() == QEvent::Resize) {
+    if (watched == grAlarms->viewport() && event->type() == QEvent::Resize) {
         fitNoBellsPanel(grAlarms, pnNoAlarms);
     }
     return QWidget::eventFilter(watched, event);

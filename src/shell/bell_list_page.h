@@ -27,6 +27,8 @@ public:
     std::function<void(int bell, bool on)> bellSwitched;
     // A row was double-clicked while there are bells.
     std::function<void()> editRequested;
+    // A row was selected, or the selection cleared.
+    std::function<void()> selectionChanged;
     // A bell's row was right-clicked: it is selected; `at` is the screen point.
     std::function<void(const QPoint& at)> menuRequested;
 

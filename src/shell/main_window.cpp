@@ -7,6 +7,7 @@
 #include "shell/autostart.h"
 #include "shell/bell_list_page.h"
 #include "shell/bell_list_tips.h"
+#include "shell/help_window.h"
 #include "shell/message_boxes.h"
 #include "shell/schedule_page.h"
 #include "shell/settings.h"
@@ -24,6 +25,7 @@
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <filesystem>
 
 // The icons live in this static library; its resources must be registered by hand.
 static void initShellResources() {
@@ -77,6 +79,11 @@ MainWindow::MainWindow(ShellContext& context, const MainWindowServices& services
             [this](QListWidgetItem* item) { showPage(pageList_->row(item)); });
     bellList_->bellSwitched = [this](int bell, bool on) { switchBell(bell, on); };
     bellList_->editRequested = [this] { editBell(); };
+    bellList_->selectionChanged = [this] {
+        if (pageStack_->currentIndex() == PageBellList) {
+            setEditorCommandsEnabled(ctx_.tables.AlarmCount > 0);
+        }
+    };
     bellList_->menuRequested = [this](const QPoint& at) { bellMenu_->popup(at); };
     stopBar_->stopPressed = [this] { runtime_->priority().stop(); };
 
@@ -134,9 +141,11 @@ void MainWindow::applyPlacement() {
 
 void MainWindow::setEditorCommandsEnabled(bool haveBells) {
     btnAddBell->setEnabled(true);
+    // The commands act on the selected bell: none while no row is selected.
+    const bool bellChosen = haveBells && bellList_->selectedBell() > 0;
     for (QAction* action : {btnEditBell, EditBell2, DuplicateBell1, btnDeleteBell, DeleteBell2,
                             btnTestBell, TestBell2}) {
-        action->setEnabled(haveBells);
+        action->setEnabled(bellChosen);
     }
     HolidaysExceptions1->setEnabled(true);
 }
@@ -184,16 +193,14 @@ void MainWindow::addBell() {
 }
 
 void MainWindow::editBell() {
-    if (ctx_.tables.AlarmCount > 0) {
-        openBellWizard(
-            {.CurAlarm = bellList_->selectedBell(), .NewAlarm = false, .DupAlarm = false});
+    if (const int n = bellList_->selectedBell(); n > 0) {
+        openBellWizard({.CurAlarm = n, .NewAlarm = false, .DupAlarm = false});
     }
 }
 
 void MainWindow::duplicateBell() {
-    if (ctx_.tables.AlarmCount > 0) {
-        openBellWizard(
-            {.CurAlarm = bellList_->selectedBell(), .NewAlarm = false, .DupAlarm = true});
+    if (const int n = bellList_->selectedBell(); n > 0) {
+        openBellWizard({.CurAlarm = n, .NewAlarm = false, .DupAlarm = true});
     }
 }
 
@@ -207,7 +214,8 @@ void MainWindow::deleteBell() {
     if (ctx_.tables.AlarmCount == 0 || n < 1 || n > ctx_.tables.AlarmCount) {
         return;
     }
-    if (!messages_.confirm("Are you sure you want to delete this alarm?")) {
+    const AlRec& bell = ctx_.tables.Alarms[static_cast<std::size_t>(n)];
+    if (!messages_.confirm("Are you sure you want to delete the bell \"" + bell.alname + "\"?")) {
         return;
     }
     runtime_->store().remove(n, messages_); // the list keeps the row number, or the new last row
@@ -262,9 +270,14 @@ void MainWindow::openSupportPage() {
 
 void MainWindow::openUserGuide() {
     const std::string guide = userGuidePath(ctx_.executablePath);
-    if (!opener_.openPath(QString::fromStdString(guide))) {
+    if (!std::filesystem::is_regular_file(guide)) {
         messages_.warning("Unable to open help file: " + guide);
+        return;
     }
+    if (help_ == nullptr) {
+        help_ = new HelpWindow(QString::fromStdString(guide), opener_, this);
+    }
+    help_->showContents();
 }
 
 void MainWindow::showAbout() {

@@ -32,6 +32,7 @@ class AtomicClockPage;
 class MainWindow;
 class SoundCommands;
 class BellListPage;
+class HelpWindow;
 class SchedulePage;
 class StopBar;
 
@@ -169,6 +170,7 @@ private:
     SchedulePage* schedule_ = nullptr;
     AtomicClockPage* clockPage_ = nullptr;
     StopBar* stopBar_ = nullptr;
+    HelpWindow* help_ = nullptr; // made at the first Help, Contents...; a child of the window
     QLabel* ringerPanel_ = nullptr;
     QLabel* problemPanel_ = nullptr;
 

@@ -31,10 +31,13 @@ void TrimWorkingSet() {
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (!testAttribute(Qt::WA_DontShowOnScreen)) {
+    const bool onScreen = !testAttribute(Qt::WA_DontShowOnScreen);
+    if (onScreen) {
         shownOnScreen_ = true;
     }
-    if (ctx_.FirstRun) {
+    // The welcome is for the user's first look at the window: the off-screen show of a hidden
+    // start does not count, and the window is placed by the time it is really shown.
+    if (ctx_.FirstRun && onScreen) {
         ctx_.FirstRun = false;
         welcomeTimer_->start();
     }
@@ -85,8 +88,8 @@ void MainWindow::startHidden() {
 
 void MainWindow::finishHiddenStart() {
     hiddenStartTimer_->stop();
-    // Shown once without ever reaching the screen: the show handler starts the trigger (and a
-    // first run's welcome window), then the window goes back into hiding.
+    // Shown once without ever reaching the screen: the show handler starts the trigger, then the
+    // window goes back into hiding.
     setAttribute(Qt::WA_DontShowOnScreen, true);
     showNormal();
     if (ctx_.ShownCount == 0) {

@@ -6,6 +6,7 @@
 #include "shell/schedule_page.h"
 #include "shell/sound_commands.h"
 #include "shell/stop_bar.h"
+#include "ui/elided_label.h"
 #include "ui/named_widget.h"
 
 #include <QAction>
@@ -202,7 +203,7 @@ void MainWindow::createStatusBar() {
     ringerPanel_ = named(new QLabel, QStringLiteral("StatusBar1Panel1"), QStringLiteral("Status"));
     ringerPanel_->setMinimumWidth(200); // wider only for a longer text
     problemPanel_ =
-        named(new QLabel, QStringLiteral("StatusBar1Panel2"), QStringLiteral("Messages"));
+        named(new ElidedLabel, QStringLiteral("StatusBar1Panel2"), QStringLiteral("Messages"));
     problemPanel_->setMinimumWidth(50);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->setFixedHeight(20);

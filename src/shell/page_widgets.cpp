@@ -53,9 +53,10 @@ QLabel* noBellsPanel(QTableWidget* grid, const QString& objectName) {
 }
 
 void fitNoBellsPanel(QTableWidget* grid, QLabel* panel) {
-    const int header = grid->horizontalHeader()->height();
-    panel->setGeometry(0, header + 4, grid->width() - 4, grid->height() - header - 5);
-    panel->setMaximumWidth(grid->width() - 4);
+    // The whole area of the rows, below the header: the placeholder row must not show through.
+    const QRect rows = grid->viewport()->geometry();
+    panel->setGeometry(rows);
+    panel->setMaximumWidth(rows.width());
     panel->setContentsMargins(0, 0, 12, 0);
 }
 

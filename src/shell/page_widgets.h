@@ -17,7 +17,7 @@ QTableWidget* pageGrid(const QString& objectName, const QString& accessibleName,
                        const QStringList& headers);
 // The white panel over a grid that asks for the first bell.
 QLabel* noBellsPanel(QTableWidget* grid, const QString& objectName);
-// Fits the panel to the grid below its header; call whenever the grid is resized.
+// Covers the grid's rows below its header with the panel; call whenever the grid is resized.
 void fitNoBellsPanel(QTableWidget* grid, QLabel* panel);
 
 } // namespace tintora

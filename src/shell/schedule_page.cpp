@@ -7,6 +7,7 @@
 #include "ui/named_widget.h"
 
 #include <QEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -33,11 +34,14 @@ SchedulePage::SchedulePage() {
                         {QStringLiteral("#"), QStringLiteral("Time"), QStringLiteral("Alarm")});
     grEvents->setColumnWidth(0, 30);
     grEvents->setColumnWidth(1, 138);
-    grEvents->setColumnWidth(2, 233);
+    // The names take what the window leaves them, so the grid never needs to scroll sideways.
+    grEvents->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    grEvents->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grEvents->setWordWrap(false);
     layout->addWidget(grEvents, 1);
     pnNoAlarms2 = noBellsPanel(grEvents, QStringLiteral("pnNoAlarms2"));
-    grEvents->installEventFilter(this);
+    // The rows' area settles after the grid's own resize: follow it, not the grid.
+    grEvents->viewport()->installEventFilter(this);
 }
 
 void SchedulePage::fill(const BellTables& tables) {
@@ -65,7 +69,7 @@ void SchedulePage::showNoBellsPanel(bool shown) {
 }
 
 bool SchedulePage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grEvents && event->type() == QEvent::Resize) {
+    if (watched == grEvents->viewport() && event->type() == QEvent::Resize) {
         fitNoBellsPanel(grEvents, pnNoAlarms2);
     }
     return QWidget::eventFilter(watched, event);

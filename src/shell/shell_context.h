@@ -22,6 +22,7 @@ struct ShellContext {
 
     bool MonthFirst = true;
     bool FirstRun = false;   // the bell file was created at this start; cleared at the first show
+                             // on the screen
     int ShownCount = 1;      // 1 after a normal start, 0 after a hidden one
     bool AllowClose = false; // a close really closes (and ends the program)
     bool Exiting = false;    // the Exit command is under way

@@ -2,10 +2,11 @@
 // The bar under the pages: the stop control of a ringing bell and the caption beside it.
 #include "shell/stop_bar.h"
 
+#include "ui/elided_label.h"
 #include "ui/named_widget.h"
 
-#include <QLabel>
 #include <QToolButton>
+#include <algorithm>
 
 namespace tintora {
 
@@ -23,8 +24,19 @@ StopBar::StopBar() {
             stopPressed();
         }
     });
-    Label12 = named(new QLabel(this), QStringLiteral("Label12"), QStringLiteral("Status"));
-    Label12->setGeometry(8, 4, 2000, 18);
+    Label12 = named(new ElidedLabel(this), QStringLiteral("Label12"), QStringLiteral("Status"));
+    Label12->setGeometry(8, 4, 0, 18);
+}
+
+void StopBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitCaption();
+}
+
+void StopBar::fitCaption() {
+    // The caption ends at the bar's right edge, where a long one is cut with its whole text as
+    // the tooltip.
+    Label12->resize(std::max(0, width() - Label12->x() - 8), Label12->height());
 }
 
 void StopBar::showStopControl(bool shown, bool enabled) {
@@ -32,6 +44,7 @@ void StopBar::showStopControl(bool shown, bool enabled) {
     MediaPlayer1->setEnabled(enabled);
     // The caption moves right of the stop control while it shows.
     Label12->move(shown ? 42 : 8, Label12->y());
+    fitCaption();
 }
 
 void StopBar::setCaption(const std::string& text) {

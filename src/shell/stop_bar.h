@@ -6,10 +6,11 @@
 #include <functional>
 #include <string>
 
-class QLabel;
 class QToolButton;
 
 namespace tintora {
+
+class ElidedLabel;
 
 class StopBar final : public QWidget {
     Q_OBJECT
@@ -22,9 +23,14 @@ public:
     // The stop control was pressed.
     std::function<void()> stopPressed;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void fitCaption();
+
     QToolButton* MediaPlayer1 = nullptr;
-    QLabel* Label12 = nullptr;
+    ElidedLabel* Label12 = nullptr;
 };
 
 } // namespace tintora

@@ -27,7 +27,8 @@ struct PlacementRule {
 inline constexpr PlacementRule overMainWindow{};
 // The bell wizard over the main window.
 inline constexpr PlacementRule bellWizardOverMainWindow{true, false, 10};
-// The Holidays/Exceptions dialog over the main window, and the exception wizard over it.
+// The Holidays/Exceptions dialog over the main window, and the dialogs it opens over it: the
+// exception wizard, the calendar file dialog and the import's preview.
 inline constexpr PlacementRule exceptionDialogOverOwner{true, true, 10};
 
 QPoint dialogPosition(const QRect& owner, const QSize& dialog, const QRect& screen,

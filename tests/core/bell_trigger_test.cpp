@@ -211,7 +211,7 @@ TEST_F(BellTriggerTest, StatusLineShowsTimeAndNextBellUnlessABellSounds) {
     setNow(at(2025, 1, 15, 7, 58, 3));
     trigger.tick();
     ASSERT_EQ(view.status.size(), 1u);
-    EXPECT_EQ(view.status.back(), "Current Time: 7:58:03am    Next Bell Time: 1/15/2025 8:00:00am");
+    EXPECT_EQ(view.status.back(), "Next Bell Time: 1/15/2025 8:00:00am    Current Time: 7:58:03am");
 
     ringer.active = true;
     trigger.tick();
@@ -221,9 +221,9 @@ TEST_F(BellTriggerTest, StatusLineShowsTimeAndNextBellUnlessABellSounds) {
 TEST(TriggerStatusLine, Formats) {
     const TDateTime next = at(2025, 1, 15, 8);
     EXPECT_EQ(triggerStatusLine(encodeTime(7, 58, 3), next, false),
-              "Current Time: 7:58:03am    Next Bell Time: 15/1/2025 8:00:00am");
+              "Next Bell Time: 15/1/2025 8:00:00am    Current Time: 7:58:03am");
     EXPECT_EQ(triggerStatusLine(encodeTime(13, 5, 9), std::nullopt, true),
-              "Current Time: 1:05:09pm    Next Bell Time: No events scheduled");
+              "Next Bell Time: No events scheduled    Current Time: 1:05:09pm");
 }
 
 TEST_F(BellTriggerTest, WithoutEntriesOnlyTheStatusLineChanges) {
@@ -231,7 +231,7 @@ TEST_F(BellTriggerTest, WithoutEntriesOnlyTheStatusLineChanges) {
     setBells({});
     trigger.tick();
     EXPECT_EQ(view.status, std::vector<std::string>{
-                               "Current Time: 7:00:00am    Next Bell Time: No events scheduled"});
+                               "Next Bell Time: No events scheduled    Current Time: 7:00:00am"});
     EXPECT_FALSE(trigger.millisUntilFirstDue());
     EXPECT_EQ(view.rebuilds, 0);
 }

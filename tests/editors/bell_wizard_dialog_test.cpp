@@ -6,26 +6,30 @@
 #include "editors/spin_edit.h"
 #include "support/fake_clock.h"
 #include "support/recording_messages.h"
+#include "ui/date_field.h"
 #include "ui/dialog_placement.h"
+#include "ui/time_field.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTemporaryDir>
-#include <QTimeEdit>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -121,7 +125,7 @@ struct WizardRig {
         type("edtSoundFile", QString::fromStdString(test::existingSound()));
         next();
         w<QCalendarWidget>("calStart")->setSelectedDate(qdate(2026, 5, 1));
-        w<QTimeEdit>("dtStartTime")->setTime(QTime(13, 0));
+        w<TimeField>("dtStartTime")->setTime(QTime(13, 0));
         next();
         choose("rbForever");
         next();
@@ -255,7 +259,7 @@ TEST(BellWizardDialog, AddsEveryKindFromFirstPageToFinish) {
             rig.type("seRepTime", QStringLiteral("5"));
         }
         rig.next();
-        rig.w<QTimeEdit>("dtStartTime")->setTime(QTime(13, 0));
+        rig.w<TimeField>("dtStartTime")->setTime(QTime(13, 0));
         rig.next();
         rig.choose("rbForever");
         rig.next();
@@ -291,7 +295,7 @@ TEST(BellWizardDialog, AddsANonRepeatingBellAndABellWithAnEnd) {
     once.openAdd();
     once.type("edtSoundFile", QString::fromStdString(test::existingSound("once.mp3")));
     once.next();
-    once.w<QTimeEdit>("dtStartTime")->setTime(QTime(12, 0)); // exactly now passes
+    once.w<TimeField>("dtStartTime")->setTime(QTime(12, 0)); // exactly now passes
     once.next();
     once.next(); // "Individual bell (No Repeats)" is chosen at first
     EXPECT_EQ(once.page(), 9);
@@ -306,11 +310,11 @@ TEST(BellWizardDialog, AddsANonRepeatingBellAndABellWithAnEnd) {
     until.openAdd();
     until.type("edtSoundFile", QString::fromStdString(test::existingSound("a.wav")));
     until.next();
-    until.w<QTimeEdit>("dtStartTime")->setTime(QTime(13, 0));
+    until.w<TimeField>("dtStartTime")->setTime(QTime(13, 0));
     until.next();
     until.choose("rbUntilDate");
-    until.w<QDateEdit>("dtEndDate")->setDate(qdate(2026, 5, 1));
-    until.w<QTimeEdit>("dtEndTime")->setTime(QTime(13, 0)); // equal to the start passes
+    until.w<DateField>("dtEndDate")->setDate(qdate(2026, 5, 1));
+    until.w<TimeField>("dtEndTime")->setTime(QTime(13, 0)); // equal to the start passes
     until.next();
     until.next(); // "Daily", every 1 day
     until.next();
@@ -365,8 +369,8 @@ TEST(BellWizardDialog, TheEndFieldsKeepTheirHiddenParts) {
     rig.openEdit(1);
     rig.next();
     rig.next();
-    rig.w<QDateEdit>("dtEndDate")->setDate(qdate(2026, 12, 31));
-    rig.w<QTimeEdit>("dtEndTime")->setTime(QTime(18, 0));
+    rig.w<DateField>("dtEndDate")->setDate(qdate(2026, 12, 31));
+    rig.w<TimeField>("dtEndTime")->setTime(QTime(18, 0));
     EXPECT_TRUE(rig.nextToFinish());
     EXPECT_EQ(rig.tables.Alarms[1].tm.AlEndDate, encodeDate(2026, 12, 31));
     EXPECT_EQ(rig.tables.Alarms[1].tm.AlEndTime, encodeTime(18, 0, 0));
@@ -389,14 +393,14 @@ TEST(BellWizardDialog, EditingShowsTheBellOnEveryPage) {
     EXPECT_TRUE(rig.w<QRadioButton>("rbMinutes")->isChecked());
     EXPECT_EQ(rig.w<SpinEdit>("seInterval")->text(), "45");
     EXPECT_EQ(rig.w<QCalendarWidget>("calStart")->selectedDate(), qdate(2026, 6, 1));
-    EXPECT_EQ(rig.w<QTimeEdit>("dtStartTime")->time(), QTime(8, 30));
-    EXPECT_EQ(rig.w<QDateEdit>("dtEndDate")->date(), qdate(2026, 5, 3)); // today + 2
+    EXPECT_EQ(rig.w<TimeField>("dtStartTime")->time(), QTime(8, 30));
+    EXPECT_EQ(rig.w<DateField>("dtEndDate")->date(), qdate(2026, 5, 3)); // today + 2
 
     rig.openEdit(2);
     EXPECT_TRUE(rig.w<QRadioButton>("rbUntilDate")->isChecked());
-    EXPECT_TRUE(rig.w<QDateEdit>("dtEndDate")->isEnabled());
-    EXPECT_EQ(rig.w<QDateEdit>("dtEndDate")->date(), qdate(2026, 12, 24));
-    EXPECT_EQ(rig.w<QTimeEdit>("dtEndTime")->time(), QTime(17, 0));
+    EXPECT_TRUE(rig.w<DateField>("dtEndDate")->isEnabled());
+    EXPECT_EQ(rig.w<DateField>("dtEndDate")->date(), qdate(2026, 12, 24));
+    EXPECT_EQ(rig.w<TimeField>("dtEndTime")->time(), QTime(17, 0));
 
     rig.openEdit(3);
     EXPECT_TRUE(rig.w<QRadioButton>("rbSpecDaysByWeek")->isChecked());
@@ -488,11 +492,11 @@ TEST(BellWizardDialog, RefusalsStayOnThePageAndStoreNothing) {
          [](WizardRig& r) {
              r.type("edtSoundFile", QString::fromStdString(test::existingSound("a.wav")));
              r.next();
-             r.w<QTimeEdit>("dtStartTime")->setTime(QTime(13, 0));
+             r.w<TimeField>("dtStartTime")->setTime(QTime(13, 0));
              r.next();
              r.choose("rbUntilDate");
-             r.w<QDateEdit>("dtEndDate")->setDate(qdate(2026, 5, 1));
-             r.w<QTimeEdit>("dtEndTime")->setTime(QTime(12, 59, 59));
+             r.w<DateField>("dtEndDate")->setDate(qdate(2026, 5, 1));
+             r.w<TimeField>("dtEndTime")->setTime(QTime(12, 59, 59));
          },
          3, "Repeat end date is before start of alarm.  Please update repeat end date."},
         {"weeks not whole",
@@ -574,7 +578,7 @@ TEST(BellWizardDialog, CancelOrCloseOnAnyPageStoresNothing) {
                 rig.next();
             }
             if (c.page > 2) {
-                rig.w<QTimeEdit>("dtStartTime")->setTime(QTime(13, 0));
+                rig.w<TimeField>("dtStartTime")->setTime(QTime(13, 0));
                 rig.next();
             }
             if (c.page > 3) {
@@ -642,18 +646,18 @@ TEST(BellWizardDialog, ShowsTheDefaultsOfAnAddedBellAndFollowsTheEnablingRules) 
     EXPECT_FALSE(r.w<SpinEdit>("seRepTime")->isEnabled());
 
     EXPECT_EQ(r.w<QCalendarWidget>("calStart")->selectedDate(), qdate(2026, 5, 1));
-    EXPECT_EQ(r.w<QTimeEdit>("dtStartTime")->time(), QTime(12, 0));
+    EXPECT_EQ(r.w<TimeField>("dtStartTime")->time(), QTime(12, 0));
 
     EXPECT_TRUE(r.w<QRadioButton>("rbIndividual")->isChecked());
-    EXPECT_EQ(r.w<QDateEdit>("dtEndDate")->date(), qdate(2026, 5, 3));
-    EXPECT_EQ(r.w<QTimeEdit>("dtEndTime")->time(), QTime(12, 0));
-    EXPECT_FALSE(r.w<QDateEdit>("dtEndDate")->isEnabled());
-    EXPECT_FALSE(r.w<QTimeEdit>("dtEndTime")->isEnabled());
+    EXPECT_EQ(r.w<DateField>("dtEndDate")->date(), qdate(2026, 5, 3));
+    EXPECT_EQ(r.w<TimeField>("dtEndTime")->time(), QTime(12, 0));
+    EXPECT_FALSE(r.w<DateField>("dtEndDate")->isEnabled());
+    EXPECT_FALSE(r.w<TimeField>("dtEndTime")->isEnabled());
     r.choose("rbUntilDate");
-    EXPECT_TRUE(r.w<QDateEdit>("dtEndDate")->isEnabled());
-    EXPECT_TRUE(r.w<QTimeEdit>("dtEndTime")->isEnabled());
+    EXPECT_TRUE(r.w<DateField>("dtEndDate")->isEnabled());
+    EXPECT_TRUE(r.w<TimeField>("dtEndTime")->isEnabled());
     r.choose("rbForever");
-    EXPECT_FALSE(r.w<QDateEdit>("dtEndDate")->isEnabled());
+    EXPECT_FALSE(r.w<DateField>("dtEndDate")->isEnabled());
 
     EXPECT_TRUE(r.w<QRadioButton>("rbDaily")->isChecked());
 
@@ -850,6 +854,163 @@ TEST(BellWizardDialog, RunBellWizardOpensModallyAndOnlyForAnExistingBell) {
     });
     runBellWizard(rig.context(), nullptr);
     EXPECT_TRUE(opened);
+}
+
+// Clicks into the field and types over all of its text with the keyboard, as a person does.
+void typeOver(QAbstractSpinBox* field, const QString& text) {
+    QApplication::setActiveWindow(field->window()); // the person's window has the keyboard
+    auto* edit = field->findChild<QLineEdit*>();
+    QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+}
+
+void clickNext(WizardRig& rig) {
+    QTest::mouseClick(rig.w<QPushButton>("btnNext"), Qt::LeftButton);
+}
+
+// A whole time typed into a fresh field is taken as the person meant it, or refused as typed.
+TEST(BellWizardDialog, AStartTimeIsTakenAsTypedOrRefused) {
+    struct Case {
+        const char* typed;
+        QTime meant; // invalid: refused
+    };
+    const Case cases[] = {
+        {"08:40:00 AM", QTime(8, 40)},
+        {"8:40 AM", QTime(8, 40)},
+        {"0840", QTime(8, 40)},
+        {"8:40", QTime(8, 40)},
+        {"08:40", QTime(8, 40)},
+        {"8:40:00 PM", QTime(20, 40)},
+        {"20:40", QTime(20, 40)},
+        {"12:05 am", QTime(0, 5)},
+        {"7:15:30 p.m.", QTime(19, 15, 30)},
+        {"25:00", QTime()},
+        {"8:4", QTime()},
+        {"13:00 PM", QTime()},
+        {"noon", QTime()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        WizardRig rig;
+        rig.openAdd();
+        rig.type("edtSoundFile", QString::fromStdString(test::existingSound()));
+        clickNext(rig);
+        rig.w<QCalendarWidget>("calStart")->setSelectedDate(qdate(2026, 5, 2));
+        auto* field = rig.w<QAbstractSpinBox>("dtStartTime");
+        typeOver(field, QString::fromLatin1(c.typed));
+        clickNext(rig);
+        if (c.meant.isValid()) {
+            EXPECT_TRUE(rig.messages.warnings.empty());
+            EXPECT_EQ(rig.page(), 3);
+            EXPECT_EQ(field->text(), QLocale::c().toString(c.meant, QStringLiteral("hh:mm:ss AP")));
+            EXPECT_EQ(toMillis(rig.wizard->flow().startMoment()),
+                      toMillis(encodeDate(2026, 5, 2) +
+                               encodeTime(c.meant.hour(), c.meant.minute(), c.meant.second())));
+        } else {
+            EXPECT_EQ(rig.page(), 2);
+            EXPECT_EQ(field->text(), QString::fromLatin1(c.typed));
+            EXPECT_EQ(rig.messages.warnings,
+                      Texts{"\"" + std::string(c.typed) +
+                            "\" is not a time of day. Please type a time such as 8:40 AM, 8:40 "
+                            "PM or 20:40."});
+        }
+    }
+}
+
+TEST(BellWizardDialog, AnEndDateAndTimeAreTakenAsTypedOrRefused) {
+    const auto reachEnd = [](WizardRig& rig) {
+        rig.type("edtSoundFile", QString::fromStdString(test::existingSound()));
+        clickNext(rig);
+        clickNext(rig); // today, 12:00 PM
+        auto* until = rig.w<QRadioButton>("rbUntilDate");
+        QTest::mouseClick(until, Qt::LeftButton, {}, QPoint(8, until->height() / 2));
+    };
+    WizardRig rig;
+    rig.openAdd();
+    reachEnd(rig);
+    typeOver(rig.w<QAbstractSpinBox>("dtEndDate"), QStringLiteral("12/25/2026"));
+    typeOver(rig.w<QAbstractSpinBox>("dtEndTime"), QStringLiteral("3:15 PM"));
+    clickNext(rig);
+    EXPECT_TRUE(rig.messages.warnings.empty());
+    EXPECT_EQ(rig.page(), 4);
+    EXPECT_EQ(rig.w<QAbstractSpinBox>("dtEndDate")->text(), "12/25/2026");
+    EXPECT_EQ(toMillis(rig.wizard->flow().endMoment()),
+              toMillis(encodeDate(2026, 12, 25) + encodeTime(15, 15, 0)));
+
+    WizardRig refused;
+    refused.openAdd();
+    reachEnd(refused);
+    typeOver(refused.w<QAbstractSpinBox>("dtEndDate"), QStringLiteral("13/45/2026"));
+    clickNext(refused);
+    EXPECT_EQ(refused.page(), 3);
+    EXPECT_EQ(refused.messages.warnings,
+              Texts{"\"13/45/2026\" is not a date. Please type the month, the day and the year, "
+                    "such as 12/25/2026."});
+}
+
+// The arrow keys step the part under the cursor; the date's button opens a calendar to pick from.
+TEST(BellWizardDialog, ArrowsStepTheTimeAndTheCalendarButtonPicksADate) {
+    WizardRig rig;
+    rig.openAdd();
+    rig.type("edtSoundFile", QString::fromStdString(test::existingSound()));
+    clickNext(rig);
+    auto* time = rig.w<QAbstractSpinBox>("dtStartTime");
+    typeOver(time, QStringLiteral("8:40 AM"));
+    QTest::keyClick(time, Qt::Key_Home);
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(time, Qt::Key_Right); // into the minutes
+    }
+    QTest::keyClick(time, Qt::Key_Up);
+    EXPECT_EQ(time->text(), "08:41:00 AM");
+    QTest::keyClick(time, Qt::Key_End);
+    QTest::keyClick(time, Qt::Key_Up); // AM becomes PM
+    EXPECT_EQ(time->text(), "08:41:00 PM");
+
+    clickNext(rig);
+    auto* until = rig.w<QRadioButton>("rbUntilDate");
+    QTest::mouseClick(until, Qt::LeftButton, {}, QPoint(8, until->height() / 2));
+    auto* date = rig.w<QAbstractSpinBox>("dtEndDate");
+    QTest::mouseClick(date->findChild<QToolButton*>(QStringLiteral("btnCalendar")), Qt::LeftButton);
+    auto* calendar = date->findChild<QCalendarWidget*>(QStringLiteral("calDateField"));
+    ASSERT_NE(calendar, nullptr);
+    ASSERT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->selectedDate(), qdate(2026, 5, 3));
+    auto* days = calendar->findChild<QAbstractItemView*>();
+    QTest::keyClick(days, Qt::Key_Right);
+    QTest::keyClick(days, Qt::Key_Return);
+    EXPECT_EQ(date->text(), "5/4/2026");
+}
+
+// The keys a person types on the name page go into the name, not to the Finish button.
+TEST(BellWizardDialog, TheNamePageTakesTheTypedName) {
+    WizardRig rig;
+    rig.openAdd();
+    QApplication::setActiveWindow(rig.wizard.get());
+    rig.type("edtSoundFile", QString::fromStdString(test::existingSound()));
+    clickNext(rig);
+    rig.w<QCalendarWidget>("calStart")->setSelectedDate(qdate(2026, 5, 2));
+    clickNext(rig);
+    clickNext(rig); // a single bell: straight to the name
+    ASSERT_EQ(rig.page(), 9);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Assembly"));
+    EXPECT_EQ(rig.w<QLineEdit>("edtBellName")->text(), "Assembly");
+}
+
+// A file that is not a sound is refused on the first page with the player's own reason.
+TEST(BellWizardDialog, AFileThatIsNotASoundIsRefusedWithTheDecodersReason) {
+    const std::string notes = test::existingSound("notes.txt");
+    std::ofstream(notes, std::ios::trunc) << "Bells for the spring term\n";
+    WizardRig rig;
+    rig.openAdd();
+    rig.type("edtSoundFile", QString::fromStdString(notes));
+    clickNext(rig);
+    EXPECT_EQ(rig.page(), 1);
+    ASSERT_EQ(rig.messages.warnings.size(), 1U);
+    const std::string& reason = rig.messages.warnings.front();
+    EXPECT_TRUE(reason.starts_with("The file is not a sound this program can play (")) << reason;
+    EXPECT_TRUE(reason.ends_with("): " + notes)) << reason;
 }
 
 TEST(SpinEdit, TakesAnyTextAndStepsWithinItsRange) {

@@ -6,6 +6,7 @@
 #include "core/tdatetime.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,8 +22,23 @@ inline TDateTime wizardNow() {
     return wizardToday() + encodeTime(12, 0, 0);
 }
 
-// A sound file that exists (page 1 refuses a missing one), in a folder of this test process that
-// goes when the process ends.
+// A tenth of a second of silence as a 16-bit mono WAV at 8 kHz.
+inline std::string silentWav() {
+    const auto le = [](std::uint32_t value, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) {
+            out += static_cast<char>((value >> (8 * i)) & 0xFF);
+        }
+        return out;
+    };
+    const std::uint32_t dataBytes = 1600;
+    return "RIFF" + le(36 + dataBytes, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) +
+           le(8000, 4) + le(16000, 4) + le(2, 2) + le(16, 2) + "data" + le(dataBytes, 4) +
+           std::string(dataBytes, '\0');
+}
+
+// A sound file that plays (page 1 refuses a missing or undecodable one), in a folder of this
+// test process that goes when the process ends.
 inline std::string existingSound(const std::string& name = "bell.wav") {
     struct Folder {
         std::filesystem::path path = std::filesystem::temp_directory_path() /
@@ -36,7 +52,7 @@ inline std::string existingSound(const std::string& name = "bell.wav") {
     static const Folder folder;
     const std::filesystem::path file = folder.path / name;
     if (!std::filesystem::exists(file)) {
-        std::ofstream(file) << "RIFF";
+        std::ofstream(file, std::ios::binary) << silentWav();
     }
     return file.string();
 }

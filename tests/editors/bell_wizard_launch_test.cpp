@@ -6,13 +6,13 @@
 #include "shell/editor_launcher.h"
 #include "support/fake_clock.h"
 #include "support/recording_messages.h"
+#include "ui/time_field.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimeEdit>
 #include <QTimer>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -54,7 +54,7 @@ TEST(ProgramEditors, OpenTheBellWizardForTheMainWindowsCommands) {
         wizard->findChild<QLineEdit*>(QStringLiteral("edtSoundFile"))
             ->setText(QString::fromStdString(test::existingSound("a.wav")));
         next->click();
-        wizard->findChild<QTimeEdit*>(QStringLiteral("dtStartTime"))->setTime(QTime(14, 0));
+        wizard->findChild<TimeField*>(QStringLiteral("dtStartTime"))->setTime(QTime(14, 0));
         next->click();
         next->click();
         wizard->findChild<QLineEdit*>(QStringLiteral("edtBellName"))

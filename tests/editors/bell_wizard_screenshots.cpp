@@ -5,6 +5,7 @@
 #include "editors/bell_wizard_dialog.h"
 #include "support/fake_clock.h"
 #include "support/recording_messages.h"
+#include "ui/time_field.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QTimeEdit>
 #include <cstdio>
 
 namespace {
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
         ->setText(QString::fromStdString(test::existingSound()));
     ok = grabPage(wizard, dir) && ok; // 1
     next();
-    control<QTimeEdit>(wizard, "dtStartTime")->setTime(QTime(13, 0));
+    control<TimeField>(wizard, "dtStartTime")->setTime(QTime(13, 0));
     ok = grabPage(wizard, dir) && ok; // 2
     next();
     choose("rbUntilDate");

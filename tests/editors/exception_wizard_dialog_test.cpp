@@ -4,6 +4,7 @@
 #include "editors/exception_wizard_dialog.h"
 #include "exception_widgets.h"
 #include "support/fake_clock.h"
+#include "ui/time_field.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTest>
-#include <QTimeEdit>
 #include <gtest/gtest.h>
 
 namespace tintora {
@@ -47,7 +47,7 @@ protected:
         return child<QStackedWidget>(w, "Notebook12")->currentWidget()->objectName();
     }
     static void setTime(QWidget* w, const char* name, int hour, int minute) {
-        child<QTimeEdit>(w, name)->setTime(QTime(hour, minute));
+        child<TimeField>(w, name)->setTime(QTime(hour, minute));
     }
     static void pickAndAdd(QWidget* w, int year, int month, int day) {
         child<QCalendarWidget>(w, "PlannerCalendar2")->setSelectedDate(QDate(year, month, day));
@@ -79,18 +79,18 @@ TEST_F(ExceptionWizardDialogTest, OpensForAddingWithItsDefaults) {
     EXPECT_EQ(notebookPage(w.get()), "SelectDates");
     EXPECT_FALSE(child<QPushButton>(w.get(), "btnPrevious")->isEnabled());
     EXPECT_EQ(child<QPushButton>(w.get(), "btnNext")->text(), "Next >>");
-    EXPECT_EQ(child<QTimeEdit>(w.get(), "dtStart")->time(), QTime(11, 0));
-    EXPECT_EQ(child<QTimeEdit>(w.get(), "dtEnd")->time(), QTime(13, 0));
+    EXPECT_EQ(child<TimeField>(w.get(), "dtStart")->time(), QTime(11, 0));
+    EXPECT_EQ(child<TimeField>(w.get(), "dtEnd")->time(), QTime(13, 0));
     EXPECT_TRUE(child<QRadioButton>(w.get(), "rbAll")->isChecked());
-    EXPECT_FALSE(child<QTimeEdit>(w.get(), "dtsStart")->isEnabled());
-    EXPECT_FALSE(child<QTimeEdit>(w.get(), "dtsEnd")->isEnabled());
+    EXPECT_FALSE(child<TimeField>(w.get(), "dtsStart")->isEnabled());
+    EXPECT_FALSE(child<TimeField>(w.get(), "dtsEnd")->isEnabled());
     EXPECT_EQ(child<QCalendarWidget>(w.get(), "PlannerCalendar2")->selectedDate(),
               QDate(2025, 3, 1));
     EXPECT_EQ(child<QLineEdit>(w.get(), "teExceptionName")->maxLength(), 80);
 
     click(w.get(), "rbBetween");
-    EXPECT_TRUE(child<QTimeEdit>(w.get(), "dtsStart")->isEnabled());
-    EXPECT_TRUE(child<QTimeEdit>(w.get(), "dtsEnd")->isEnabled());
+    EXPECT_TRUE(child<TimeField>(w.get(), "dtsStart")->isEnabled());
+    EXPECT_TRUE(child<TimeField>(w.get(), "dtsEnd")->isEnabled());
     click(w.get(), "rbWeekly");
     EXPECT_EQ(notebookPage(w.get()), "Weekly");
     click(w.get(), "rbDaily");
@@ -131,6 +131,41 @@ TEST_F(ExceptionWizardDialogTest, AddsSelectedDatesBetweenTimes) {
               (std::vector<TDateTime>{0, encodeDate(2025, 3, 2), encodeDate(2025, 3, 10)}));
     EXPECT_EQ(timeToStr(e.ExTStart), "10:00:00AM");
     EXPECT_EQ(timeToStr(e.ExTEnd), "10:30:00AM");
+}
+
+// Times typed whole into a fresh field are kept as meant; one that cannot be read is refused.
+TEST_F(ExceptionWizardDialogTest, TypedTimesAreTakenAsMeantOrRefused) {
+    const auto typeOver = [](QAbstractSpinBox* field, const QString& text) {
+        QApplication::setActiveWindow(field->window()); // the person's window has the keyboard
+        auto* edit = field->findChild<QLineEdit*>();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+    };
+    auto w = open(true, 0);
+    auto* daily = child<QRadioButton>(w.get(), "rbDaily");
+    QTest::mouseClick(daily, Qt::LeftButton, {}, QPoint(8, daily->height() / 2));
+    QTest::mouseClick(child<QPushButton>(w.get(), "btnNext"), Qt::LeftButton);
+    typeOver(child<QAbstractSpinBox>(w.get(), "dtStart"), QStringLiteral("12:30"));
+    typeOver(child<QAbstractSpinBox>(w.get(), "dtEnd"), QStringLiteral("1:45:00 pm"));
+    QTest::mouseClick(child<QPushButton>(w.get(), "btnNext"), Qt::LeftButton);
+    EXPECT_EQ(page(w.get()), 3);
+    QTest::mouseClick(child<QPushButton>(w.get(), "btnPrevious"), Qt::LeftButton);
+    EXPECT_EQ(child<QAbstractSpinBox>(w.get(), "dtStart")->text(), "12:30:00 PM");
+    EXPECT_EQ(child<QAbstractSpinBox>(w.get(), "dtEnd")->text(), "01:45:00 PM");
+
+    typeOver(child<QAbstractSpinBox>(w.get(), "dtEnd"), QStringLiteral("1:75"));
+    QTest::mouseClick(child<QPushButton>(w.get(), "btnNext"), Qt::LeftButton);
+    EXPECT_EQ(page(w.get()), 2);
+    EXPECT_EQ(messages.warnings, std::vector<std::string>{"\"1:75\" is not a time of day. Please "
+                                                          "type a time such as 8:40 AM, 8:40 PM "
+                                                          "or 20:40."});
+    typeOver(child<QAbstractSpinBox>(w.get(), "dtEnd"), QStringLiteral("13:45"));
+    QTest::mouseClick(child<QPushButton>(w.get(), "btnNext"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(w.get(), "btnNext"), Qt::LeftButton);
+    ASSERT_EQ(work.ExCnt, 1);
+    EXPECT_EQ(timeToStr(work.ExEntry.at(1).ExTStart), "12:30:00PM");
+    EXPECT_EQ(timeToStr(work.ExEntry.at(1).ExTEnd), "01:45:00PM");
 }
 
 TEST_F(ExceptionWizardDialogTest, AddsADailyWindowWithATypedName) {
@@ -192,7 +227,7 @@ TEST_F(ExceptionWizardDialogTest, EditsEachKindFromItsStoredValues) {
         auto w = open(false, 1);
         EXPECT_EQ(w->windowTitle(), "Edit Exception");
         EXPECT_TRUE(child<QRadioButton>(w.get(), "rbDaily")->isChecked());
-        EXPECT_EQ(child<QTimeEdit>(w.get(), "dtStart")->time(), QTime(12, 0));
+        EXPECT_EQ(child<TimeField>(w.get(), "dtStart")->time(), QTime(12, 0));
         EXPECT_EQ(child<QLineEdit>(w.get(), "teExceptionName")->text(), "Daily");
         click(w.get(), "btnNext");
         setTime(w.get(), "dtEnd", 14, 0);
@@ -203,7 +238,7 @@ TEST_F(ExceptionWizardDialogTest, EditsEachKindFromItsStoredValues) {
         auto w = open(false, 2);
         EXPECT_TRUE(child<QRadioButton>(w.get(), "rbSelectedDates")->isChecked());
         EXPECT_TRUE(child<QRadioButton>(w.get(), "rbAll")->isChecked());
-        EXPECT_FALSE(child<QTimeEdit>(w.get(), "dtsStart")->isEnabled());
+        EXPECT_FALSE(child<TimeField>(w.get(), "dtsStart")->isEnabled());
         EXPECT_EQ(dateLines(w.get()), (QStringList{"12/25/2025", "12/26/2025"}));
         click(w.get(), "btnNext");
         child<QListWidget>(w.get(), "rzListBox1")->setCurrentRow(1);

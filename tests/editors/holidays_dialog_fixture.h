@@ -7,6 +7,7 @@
 #include "editors/holidays_dialog.h"
 #include "exception_widgets.h"
 #include "support/fake_clock.h"
+#include "ui/time_field.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTimeEdit>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -83,8 +83,8 @@ protected:
             child<QRadioButton>(wizard, "rbDaily")->click();
             child<QLineEdit>(wizard, "teExceptionName")->setText("Lunch");
             child<QPushButton>(wizard, "btnNext")->click();
-            child<QTimeEdit>(wizard, "dtStart")->setTime(QTime(12, 0));
-            child<QTimeEdit>(wizard, "dtEnd")->setTime(QTime(13, 0));
+            child<TimeField>(wizard, "dtStart")->setTime(QTime(12, 0));
+            child<TimeField>(wizard, "dtEnd")->setTime(QTime(13, 0));
             child<QPushButton>(wizard, "btnNext")->click();
             child<QPushButton>(wizard, "btnNext")->click();
         });

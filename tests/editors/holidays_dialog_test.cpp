@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the Holidays/Exceptions dialog: adding, cancelling and putting the list into force
 #include "holidays_dialog_fixture.h"
+#include "ui/time_field.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -8,7 +9,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimeEdit>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>

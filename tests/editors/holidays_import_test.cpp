@@ -4,12 +4,17 @@
 #include "editors/import_preview_dialog.h"
 #include "holidays_dialog_fixture.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -367,6 +372,70 @@ TEST_F(HolidaysImport, ABellFileThatCannotBeWrittenLosesNothing) {
     EXPECT_EQ(tables.gExList.ExCnt, 1);
     EXPECT_TRUE(texts(lines(dialog.get())).empty()); // the unsaved deletion is still there
     EXPECT_EQ(calls, std::vector<std::string>{"bells changed"});
+}
+
+// The program's own file dialog starts in the user's documents, then where the last calendar
+// came from; it and the preview open over the Holidays/Exceptions dialog, wherever that is.
+TEST_F(HolidaysImport, TheImportDialogsOpenOverTheListStartingInTheDocuments) {
+    // The user's documents folder, as the desktop's user-dirs.dirs names it.
+    const auto documentsAre = [this](const QString& folder) {
+        EXPECT_TRUE(QDir().mkpath(folder));
+        write("user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + folder.toStdString() + "\"\n");
+    };
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    const QString documents = dir.filePath(QStringLiteral("Documents"));
+    documentsAre(documents);
+    write("Documents/school.ics", FirstCalendar);
+
+    auto dialog = std::make_unique<HolidaysDialog>(book, messagesFor(), nullptr);
+    dialog->move(300, 200);
+    dialog->show();
+    const QRect list = dialog->frameGeometry();
+    struct Seen {
+        QString folder;
+        QPoint fileDialogAt;
+        QPoint previewAt;
+    };
+    // Types each step into the file name and presses Enter.
+    const auto importOnce = [&](const QStringList& steps) {
+        Seen seen;
+        whenModalOpens<QFileDialog>([&](QFileDialog* files) {
+            seen.folder = files->directory().absolutePath();
+            seen.fileDialogAt = files->pos();
+            if (steps.isEmpty()) {
+                QTest::keyClick(files, Qt::Key_Escape);
+                return;
+            }
+            whenModalOpens<ImportPreviewDialog>([&](ImportPreviewDialog* preview) {
+                seen.previewAt = preview->pos();
+                QTest::mouseClick(child<QPushButton>(preview, "btnImportCancel"), Qt::LeftButton);
+            });
+            auto* name = child<QLineEdit>(files, "fileNameEdit");
+            for (const QString& step : steps) {
+                QTest::keyClicks(name, step);
+                QTest::qWait(100); // the suggestions of the typed name come up
+                if (name->completer() != nullptr && name->completer()->popup()->isVisible()) {
+                    QTest::keyClick(name->completer()->popup(), Qt::Key_Escape);
+                }
+                QTest::keyClick(name, Qt::Key_Return);
+            }
+        });
+        QTest::mouseClick(child<QPushButton>(dialog.get(), "btnImport"), Qt::LeftButton);
+        return seen;
+    };
+
+    const Seen first = importOnce({QStringLiteral("school.ics")});
+    documentsAre(dir.filePath(QStringLiteral("Other documents")));
+    const Seen second = importOnce({});
+    oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
+    EXPECT_EQ(first.folder, documents);
+    EXPECT_TRUE(list.contains(first.fileDialogAt))
+        << first.fileDialogAt.x() << "," << first.fileDialogAt.y();
+    EXPECT_TRUE(list.contains(first.previewAt))
+        << first.previewAt.x() << "," << first.previewAt.y();
+    EXPECT_EQ(second.folder, documents); // where the last calendar came from
+    EXPECT_EQ(fileBytes(book.path()), fileBefore);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "editors/import_preview_dialog.h"
 #include "support/fake_clock.h"
 #include "support/recording_messages.h"
+#include "ui/time_field.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -19,7 +20,6 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
-#include <QTimeEdit>
 #include <cstdio>
 
 namespace {
@@ -176,8 +176,8 @@ int main(int argc, char** argv) {
         control<QPushButton>(&adding, "btnAdd")->click();
     }
     control<QRadioButton>(&adding, "rbBetween")->click();
-    control<QTimeEdit>(&adding, "dtsStart")->setTime(QTime(12, 0));
-    control<QTimeEdit>(&adding, "dtsEnd")->setTime(QTime(16, 0));
+    control<TimeField>(&adding, "dtsStart")->setTime(QTime(12, 0));
+    control<TimeField>(&adding, "dtsEnd")->setTime(QTime(16, 0));
     next->click();
     ok = save(&adding, folder, "holidays-wizard-dates.png") && ok;
     control<QPushButton>(&adding, "btnPrevious")->click();

@@ -117,7 +117,7 @@ TEST_F(BellsTest, DeleteAsksFirstAndRemovesTheSelectedBell) {
     messages.confirmAnswer = false;
     window().deleteBell();
     EXPECT_EQ(messages.confirmations,
-              std::vector<std::string>{"Are you sure you want to delete this alarm?"});
+              std::vector<std::string>{"Are you sure you want to delete the bell \"Lessons\"?"});
     EXPECT_EQ(program->context().tables.AlarmCount, 3);
 
     messages.confirmAnswer = true;
@@ -214,18 +214,7 @@ TEST_F(BellsTest, RightClickSelectsTheRowAndOpensTheBellMenu) {
     menu->close();
 }
 
-TEST_F(BellsTest, HelpSupportAndLogFolderCommands) {
-    // The fixture's program is /opt/tintora/tintora, with no guide beside it.
-    const std::string missingGuide = "/opt/share/doc/tintora/html/index.html";
-    window().openUserGuide();
-    EXPECT_EQ(opener.opened.back().toStdString(), missingGuide);
-    EXPECT_EQ(messages.warnings,
-              std::vector<std::string>{"Unable to open help file: " + missingGuide});
-    program->context().executablePath = dir / "usr/bin/tintora";
-    writeFile(dir / "usr/share/doc/tintora/html/index.html", "<html></html>");
-    window().openUserGuide();
-    EXPECT_EQ(opener.opened.back().toStdString(), dir / "usr/share/doc/tintora/html/index.html");
-    EXPECT_EQ(messages.warnings.size(), 1u);
+TEST_F(BellsTest, SupportAndLogFolderCommands) {
     opener.succeed = false;
     window().openSupportPage();
     EXPECT_EQ(messages.informations, std::vector<std::string>{"Error starting player program."});
@@ -375,7 +364,7 @@ TEST_F(BellsTest, TimersShowTheTimeAndTheStatusLine) {
     clock.set(at(2025, 1, 15, 7, 58, 3));
     window().checkBells();
     EXPECT_EQ(find<QLabel>("Label12")->text(),
-              "Current Time: 7:58:03am    Next Bell Time: 1/15/2025 8:00:00am");
+              "Next Bell Time: 1/15/2025 8:00:00am    Current Time: 7:58:03am");
 }
 
 } // namespace

@@ -193,6 +193,37 @@ TEST_F(ProgramTest, AFirstRunCreatesTheEmptyBellFileAndOpensTheWelcome) {
     EXPECT_FALSE(visibleMainWindows().empty());
 }
 
+// Started hidden on an empty folder: nothing shows until the user opens the window from the
+// tray; then the welcome opens, over the window.
+TEST_F(ProgramTest, AHiddenFirstRunWelcomesWhenTheWindowIsFirstOpened) {
+    QProcess& program = launch({QStringLiteral("startup")});
+    ASSERT_TRUE(waitForLog("Build Number: 2a"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return exists(bellFile()); }, 20000));
+    QString icon;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            icon = QString::fromStdString(
+                       display.run({QStringLiteral("xdotool"), QStringLiteral("search"),
+                                    QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                    QString::number(program.processId())}))
+                       .trimmed();
+            return !icon.isEmpty() && !icon.contains('\n');
+        },
+        20000))
+        << "not the tray icon alone: " << icon.toStdString();
+    QTest::qWait(1500); // the off-screen first show and more
+    EXPECT_FALSE(visibleWindowWithRole(program, "frmStartFirst"));
+    EXPECT_EQ(visibleMainWindows(), "");
+
+    display.run({QStringLiteral("xdotool"), QStringLiteral("mousemove"), QStringLiteral("--window"),
+                 icon, QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("click"),
+                 QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
+                 QStringLiteral("80"), QStringLiteral("1")});
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return visibleWindowWithRole(program, "frmStartFirst"); }, 10000));
+    EXPECT_FALSE(visibleMainWindows().empty());
+}
+
 TEST_F(ProgramTest, SigtermWhileAStartUpBoxIsOpenEndsWithTheExitLines) {
     writeFile(bellFile(), BellFileText(tablesWith({})));
     std::filesystem::create_directories(appDir() + "allog.txt"); // the event log cannot open

@@ -38,7 +38,8 @@ TEST_F(MainWindowTest, FirstRunCreatesTheEmptyBellFileAndWelcomesOnce) {
     EXPECT_FALSE(again.waitForAnswer(800));
 }
 
-TEST_F(MainWindowTest, HiddenStartRunsTheTriggerAndStillWelcomesWithoutShowing) {
+// The welcome waits for the user's first look at the window; the off-screen show does not count.
+TEST_F(MainWindowTest, AHiddenFirstRunRunsTheTriggerAndWelcomesOnlyWhenOpened) {
     ModalAnswerer welcome;
     MainWindow& window = start({"tintora", "STARTUP"});
     EXPECT_EQ(program->context().ShownCount, 0);
@@ -46,6 +47,9 @@ TEST_F(MainWindowTest, HiddenStartRunsTheTriggerAndStillWelcomesWithoutShowing) 
     QTimer* alarmCheck = window.findChild<QTimer*>(QStringLiteral("AlarmCheck"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return alarmCheck->isActive(); }, 5000));
     EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(welcome.waitForAnswer(1000));
+
+    window.findChild<QAction*>(QStringLiteral("Details1"))->trigger(); // the tray's command
     ASSERT_TRUE(welcome.waitForAnswer());
     EXPECT_EQ(welcome.seen, "frmStartFirst");
 }
@@ -156,7 +160,7 @@ TEST_F(MainWindowTest, DayFirstLocaleShowsDayFirstStatusButKeepsTheFileMonthFirs
     EXPECT_FALSE(program->context().MonthFirst);
     window.checkBells();
     EXPECT_EQ(find<QLabel>("Label12")->text().toStdString(),
-              "Current Time: 7:00:00am    Next Bell Time: 15/1/2025 8:00:00am");
+              "Next Bell Time: 15/1/2025 8:00:00am    Current Time: 7:00:00am");
     EXPECT_EQ(cell("grEvents", 0, 1), "1/15/2025  8:00:00AM");
     window.switchBell(1, true); // rewrites the file
     EXPECT_NE(readFile(bellFile()).find("1/1/2025"), std::string::npos);

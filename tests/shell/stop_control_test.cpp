@@ -51,7 +51,7 @@ TEST_F(StopControlTest, ARungBellShowsTheStopControlAndItsCaptionUntilStopIsClic
     EXPECT_TRUE(stop->isHidden());
     EXPECT_EQ(caption->x(), 8);
     window().checkBells();
-    EXPECT_EQ(caption->text(), "Current Time: 8:00:01am    Next Bell Time: 1/16/2025 8:00:00am");
+    EXPECT_EQ(caption->text(), "Next Bell Time: 1/16/2025 8:00:00am    Current Time: 8:00:01am");
 }
 
 TEST_F(StopControlTest, TheSoundCardChoiceReachesThePlayerAtOnce) {

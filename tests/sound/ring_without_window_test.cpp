@@ -62,7 +62,7 @@ TEST(RingWithoutAWindow, TheTriggerRingsTheDueBellAndTheStatusLineWaitsForItsEnd
     trigger.tick();
     ASSERT_EQ(listener.status.size(), 2u);
     EXPECT_EQ(listener.status.back(),
-              "Current Time: 8:00:00am    Next Bell Time: 1/16/2025 8:00:00am");
+              "Next Bell Time: 1/16/2025 8:00:00am    Current Time: 8:00:00am");
 }
 
 } // namespace
