@@ -4,6 +4,7 @@
 // call on the session bus (as a desktop tool does). Private session bus and sound server
 // (TINTORA_SOUND_SERVER: pulseaudio or pipewire); the service and the CLI from the build.
 #include "audio_sandbox.h"
+#include "bench_waiting.h"
 #include "onset_probe.h"
 #include "runtime/bells_control.h"
 
@@ -25,24 +26,10 @@
 namespace {
 
 using tintora::bench::Clock;
+using tintora::bench::ms;
 using tintora::bench::OnsetProbe;
+using tintora::bench::waitFor;
 using namespace std::chrono_literals;
-
-double ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    const auto end = Clock::now() + limit;
-    while (!done()) {
-        if (Clock::now() > end) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 struct Stats {
     double p50, p95, max;

@@ -5,6 +5,7 @@
 // memory after 100 bells. Runs against a private sound server (TINTORA_SOUND_SERVER: pulseaudio
 // or pipewire).
 #include "audio_sandbox.h"
+#include "bench_waiting.h"
 #include "core/clock.h"
 #include "core/log_sink.h"
 #include "onset_probe.h"
@@ -33,23 +34,9 @@ using namespace tintora::sound;
 using tintora::sound::BellPlayer;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using tintora::bench::ms;
 using tintora::bench::OnsetProbe;
-
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    const auto end = Clock::now() + limit;
-    while (!done()) {
-        if (Clock::now() > end) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
-
-double ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+using tintora::bench::waitFor;
 
 struct Stats {
     double p50, p95, max, min;

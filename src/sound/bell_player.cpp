@@ -177,7 +177,9 @@ public:
     }
 
     void stopRequest() {
-        if (dedicatedNow_) {
+        // The settings as they are now choose, as they always did; a bell rung by hand on the
+        // dedicated output is stopped there whatever they say.
+        if (settings_.DedicatedSound || dedicatedNow_) {
             // The display ends when the poll finds the output silent.
             try {
                 audio_.dedicated().stop();
@@ -380,7 +382,7 @@ private:
         waveformRepeatEnd_->stop();
         setCaption("");
         setStopControl(false, false);
-        if (!dedicatedNow_) {
+        if (!settings_.DedicatedSound) {
             audio_.waveform().stop();
         }
         if (state_ == PlayerState::WaveformRepeat) {

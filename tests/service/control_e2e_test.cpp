@@ -61,6 +61,16 @@ protected:
         return bell;
     }
 
+    // What the ringer says sounds, through the interface's Status, as a desktop tool reads it.
+    std::string sounding() {
+        return run(QStringLiteral("gdbus"),
+                   {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
+                    QStringLiteral("org.tintora.Tintora.Bells"), QStringLiteral("--object-path"),
+                    QStringLiteral("/org/tintora/Tintora/Bells"), QStringLiteral("--method"),
+                    QStringLiteral("org.tintora.Tintora.Bells1.Status")})
+            .out;
+    }
+
     PrivateSessionBus bus;
     SoundFiles sounds;
 };
@@ -122,9 +132,15 @@ TEST_F(ControlTest, RingNowEmergencyAndStopReachWhicheverProcessRings) {
         result = cli({QStringLiteral("emergency"), QStringLiteral("fire")});
         EXPECT_EQ(result.exitCode, 1);
 
+        // A bell rung by hand for a minute sounds; the emergency tone cuts it.
+        result = cli({QStringLiteral("ring"), QString::fromStdString(byHand),
+                      QStringLiteral("--repeat"), QStringLiteral("60")});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_NE(sounding().find("a bell rung by hand"), std::string::npos) << sounding();
         result = cli({QStringLiteral("emergency"), QStringLiteral("lockdown")});
         EXPECT_EQ(result.exitCode, 0) << result.err;
         ASSERT_TRUE(waitForLog("Emergency tone lockdown started by tintora-cli (pid ", round));
+        EXPECT_NE(sounding().find("the emergency tone lockdown"), std::string::npos) << sounding();
         result = cli({QStringLiteral("ring"), QString::fromStdString(byHand)});
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_NE(result.err.find("The emergency tone lockdown is sounding"), std::string::npos)
@@ -139,7 +155,8 @@ TEST_F(ControlTest, RingNowEmergencyAndStopReachWhicheverProcessRings) {
         QTest::qWait(1000);
         const SinkSound heard = office.finish();
         EXPECT_EQ(logCount("Playing scheduled event - Sound File: " + scheduled.mu.wavfile), 0u);
-        // The bell by hand, then the tone without a break until stop, then silence.
+        // The bell by hand, then the repeated one and the tone without a break until stop, then
+        // silence.
         EXPECT_EQ(heard.bursts(), 2);
         EXPECT_GE(heard.audibleSeconds(), 3.0);
         ASSERT_GT(heard.audibleBlocks.size(), 80u);

@@ -2,9 +2,10 @@
 // A private D-Bus bus with a stand-in for logind on it, to announce sleep and resume.
 #pragma once
 
+#include "support/private_session_bus.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QProcess>
 #include <QString>
 #include <string>
 
@@ -13,37 +14,21 @@ namespace tintora::test {
 // Its own dbus-daemon, ended with the object; the programs under test are pointed at address().
 class LogindStandIn {
 public:
-    ~LogindStandIn() {
-        QDBusConnection::disconnectFromBus(QStringLiteral("logind"));
-        if (daemon_.state() != QProcess::NotRunning) {
-            daemon_.terminate();
-            if (!daemon_.waitForFinished(10'000)) {
-                daemon_.kill();
-                daemon_.waitForFinished();
-            }
-        }
-    }
+    ~LogindStandIn() { QDBusConnection::disconnectFromBus(QStringLiteral("logind")); }
 
     // Starts the bus and takes logind's name on it; an empty string, or what failed.
     std::string start() {
-        daemon_.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                       QStringLiteral("--print-address=1")});
-        if (!daemon_.waitForStarted(10'000)) {
-            return "dbus-daemon could not start";
+        if (std::string problem = bus_.start(); !problem.empty()) {
+            return problem;
         }
-        if (!daemon_.waitForReadyRead(10'000)) {
-            return "dbus-daemon printed no address";
-        }
-        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-        logind_ = QDBusConnection::connectToBus(address_, QStringLiteral("logind"));
+        logind_ = QDBusConnection::connectToBus(address(), QStringLiteral("logind"));
         if (!logind_.registerService(QStringLiteral("org.freedesktop.login1"))) {
             return "the logind name could not be taken";
         }
         return {};
     }
 
-    const QString& address() const { return address_; }
+    const QString& address() const { return bus_.address(); }
 
     // PrepareForSleep(true) before sleeping, (false) after the resume.
     bool announce(bool sleeping) {
@@ -55,8 +40,7 @@ public:
     }
 
 private:
-    QProcess daemon_;
-    QString address_;
+    PrivateSessionBus bus_; // a bus of its own, used as the system bus
     QDBusConnection logind_{QStringLiteral("none")};
 };
 
