@@ -21,6 +21,8 @@ packages=(
     # test fixtures: private sound server, NTP server, display, sound files
     pulseaudio pulseaudio-utils sox libsox-fmt-mp3 chrony xvfb x11-utils openbox
     pipewire pipewire-pulse wireplumber dbus-daemon
+    # the control interface read as a desktop tool reads it (gdbus introspect and call)
+    libglib2.0-bin
     # a process's own clock set forward in the clock-step tests (the machine's is never touched)
     faketime
     dbus-x11 at-spi2-core xdotool imagemagick trayer lame python3
