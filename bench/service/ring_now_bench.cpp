@@ -4,7 +4,7 @@
 // call on the session bus (as a desktop tool does). Private session bus and sound server
 // (TINTORA_SOUND_SERVER: pulseaudio or pipewire); the service and the CLI from the build.
 #include "audio_sandbox.h"
-#include "bench_waiting.h"
+#include "bench_measures.h"
 #include "onset_probe.h"
 #include "runtime/bells_control.h"
 
@@ -28,28 +28,10 @@ namespace {
 using tintora::bench::Clock;
 using tintora::bench::ms;
 using tintora::bench::OnsetProbe;
+using tintora::bench::Stats;
+using tintora::bench::stats;
 using tintora::bench::waitFor;
 using namespace std::chrono_literals;
-
-struct Stats {
-    double p50, p95, max;
-    long unheard;
-};
-
-Stats stats(std::vector<double> values) {
-    const long unheard =
-        std::count_if(values.begin(), values.end(), [](double v) { return std::isnan(v); });
-    std::erase_if(values, [](double v) { return std::isnan(v); });
-    std::sort(values.begin(), values.end());
-    if (values.empty()) {
-        return {NAN, NAN, NAN, unheard};
-    }
-    const auto at = [&](double q) {
-        return values[static_cast<std::size_t>(std::ceil(q * static_cast<double>(values.size()))) -
-                      1];
-    };
-    return {at(0.5), at(0.95), values.back(), unheard};
-}
 
 } // namespace
 

@@ -5,7 +5,7 @@
 // memory after 100 bells. Runs against a private sound server (TINTORA_SOUND_SERVER: pulseaudio
 // or pipewire).
 #include "audio_sandbox.h"
-#include "bench_waiting.h"
+#include "bench_measures.h"
 #include "core/clock.h"
 #include "core/log_sink.h"
 #include "onset_probe.h"
@@ -36,19 +36,9 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using tintora::bench::ms;
 using tintora::bench::OnsetProbe;
+using tintora::bench::Stats;
+using tintora::bench::stats;
 using tintora::bench::waitFor;
-
-struct Stats {
-    double p50, p95, max, min;
-};
-
-Stats stats(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const auto at = [&](double q) {
-        return values[static_cast<std::size_t>(std::ceil(q * values.size())) - 1];
-    };
-    return {at(0.5), at(0.95), values.back(), values.front()};
-}
 
 long residentKiB() {
     std::ifstream statm("/proc/self/statm");
@@ -138,27 +128,19 @@ int main(int argc, char** argv) {
     }
     const long after = residentKiB();
 
-    const auto unheard = [](const std::vector<double>& v) {
-        return std::count_if(v.begin(), v.end(), [](double x) { return std::isnan(x); });
-    };
-    const auto heardOnly = [](std::vector<double> v) {
-        v.erase(std::remove_if(v.begin(), v.end(), [](double x) { return std::isnan(x); }),
-                v.end());
-        return v;
-    };
-    const Stats placed = stats(heardOnly(scheduled));
-    const Stats soon = stats(heardOnly(asap));
+    const Stats placed = stats(scheduled);
+    const Stats soon = stats(asap);
     std::printf("server: %s, %d starts each\n",
                 pipewire ? "PipeWire (pipewire-pulse)" : "PulseAudio", starts);
     std::printf("%-44s %8s %8s %8s %8s %8s\n", "measure (ms)", "p50", "p95", "max", "min",
                 "unheard");
     std::printf("%-44s %8.1f %8.1f %8.1f %8.1f %8ld\n",
                 "scheduled, prepared 5 s ahead: onset-moment", placed.p50, placed.p95, placed.max,
-                placed.min, unheard(scheduled));
+                placed.min, placed.unheard);
     std::printf("%-44s %8.1f %8.1f %8.1f %8.1f %8ld\n", "Test Bell: onset-press", soon.p50,
-                soon.p95, soon.max, soon.min, unheard(asap));
+                soon.p95, soon.max, soon.min, soon.unheard);
     std::printf("%-44s %8.1f\n", "first bell of the process: onset-press", first);
     std::printf("resident memory: %ld KiB before the player, %ld KiB after 100 bells (+%ld KiB)\n",
                 before, after, after - before);
-    return unheard(scheduled) + unheard(asap) == 0 && !std::isnan(first) ? 0 : 1;
+    return placed.unheard + soon.unheard == 0 && !std::isnan(first) ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 // The one way a subcommand reads its bell file, and the one message when it cannot.
 #include "bell_file_input.h"
 
+#include "change_output.h"
 #include "core/bell_file.h"
 #include "core/kept_messages.h"
 #include "stderr_messages.h"
@@ -24,6 +25,12 @@ int readBellFileFor(const std::string& command, const std::string& path, BellTab
         messages.warning(text);
     }
     return result;
+}
+
+LockedBellFile::LockedBellFile(const std::string& command, const std::string& path)
+    : lock_(path) {
+    status_ =
+        lock_.busy() ? refused(command, BellFileBusy) : readBellFileFor(command, path, tables);
 }
 
 } // namespace tintora::cli

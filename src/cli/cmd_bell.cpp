@@ -7,7 +7,6 @@
 #include "change_output.h"
 #include "cli_arguments.h"
 #include "commands.h"
-#include "core/bell_file_lock.h"
 #include "core/bell_store.h"
 #include "core/fixed_clock.h"
 #include "editors/bell_record_builder.h"
@@ -57,14 +56,11 @@ int switchBell(int argc, char** argv, Switch change) {
         return args.usageError();
     }
     const std::string bellFile = args.bellFile();
-    const BellFileLock writing(bellFile);
-    if (writing.busy()) {
-        return refused(command, BellFileBusy);
+    LockedBellFile file(command, bellFile);
+    if (file.status() != 0) {
+        return file.status();
     }
-    BellTables tables;
-    if (const int result = readBellFileFor(command, bellFile, tables); result != 0) {
-        return result;
-    }
+    BellTables& tables = file.tables;
     const ListChoice choice = chooseFromList(bellNames(tables), args.operands().front(), "bell");
     if (choice.number == 0) {
         return refused(command, choice.problem);
@@ -103,14 +99,11 @@ int writeBell(int argc, char** argv, bool adding) {
         return args.usageError();
     }
     const std::string bellFile = args.bellFile();
-    const BellFileLock writing(bellFile);
-    if (writing.busy()) {
-        return refused(command, BellFileBusy);
+    LockedBellFile file(command, bellFile);
+    if (file.status() != 0) {
+        return file.status();
     }
-    BellTables tables;
-    if (const int result = readBellFileFor(command, bellFile, tables); result != 0) {
-        return result;
-    }
+    BellTables& tables = file.tables;
     BellEdit edit{.CurAlarm = tables.AlarmCount + 1, .NewAlarm = adding, .DupAlarm = false};
     BellWizardPages pages = NewBellPages(clock->now());
     if (!adding) {

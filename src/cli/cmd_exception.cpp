@@ -5,7 +5,6 @@
 #include "change_output.h"
 #include "cli_arguments.h"
 #include "commands.h"
-#include "core/bell_file_lock.h"
 #include "core/bell_store.h"
 #include "editors/exception_list_lines.h"
 #include "editors/exception_wizard_model.h"
@@ -63,14 +62,11 @@ int changeExceptions(CliArguments& args, const std::string& command,
         return args.usageError();
     }
     const std::string bellFile = args.bellFile();
-    const BellFileLock writing(bellFile);
-    if (writing.busy()) {
-        return refused(command, BellFileBusy);
+    LockedBellFile file(command, bellFile);
+    if (file.status() != 0) {
+        return file.status();
     }
-    BellTables tables;
-    if (const int result = readBellFileFor(command, bellFile, tables); result != 0) {
-        return result;
-    }
+    BellTables& tables = file.tables;
     const ExList seen = tables.gExList;
     StderrMessages messages(messagePrefix(command));
     const std::optional<ExceptionEdit> edit = change(seen, messages);

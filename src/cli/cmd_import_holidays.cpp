@@ -5,7 +5,6 @@
 #include "cli_arguments.h"
 #include "commands.h"
 #include "core/bell_file.h"
-#include "core/bell_file_lock.h"
 #include "core/bell_store.h"
 #include "core/fixed_clock.h"
 #include "stderr_messages.h"
@@ -48,14 +47,11 @@ int runImportHolidays(int argc, char** argv) {
 
     // Held from the reading to the writing, so that two imports never interleave their plans
     // and their records; the store's own change nests inside it.
-    const BellFileLock writing(bellFile);
-    if (writing.busy()) {
-        return failure("the bell file is being changed by another program; try again");
+    LockedBellFile file("import-holidays", bellFile);
+    if (file.status() != 0) {
+        return file.status();
     }
-    BellTables tables;
-    if (const int result = readBellFileFor("import-holidays", bellFile, tables); result != 0) {
-        return result;
-    }
+    BellTables& tables = file.tables;
 
     const SystemClock systemClock;
     const FixedClock fixedClock(now.value_or(0));

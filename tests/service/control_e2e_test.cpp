@@ -52,15 +52,6 @@ protected:
     }
     Result cli(const QStringList& arguments) { return run(QStringLiteral(TINTORA_CLI), arguments); }
 
-    AlRec bellIn(int secondsAhead, const std::string& name, const std::string& wav) const {
-        const std::int64_t moment = (toMillis(SystemClock().now()) / 1000 + secondsAhead) * 1000;
-        AlRec bell = daily(1, dateOf(fromMillis(moment)), timeOf(fromMillis(moment)));
-        bell.alname = name;
-        bell.tm.AlEndType = AlarmRepTypes::Individual;
-        bell.mu.wavfile = wav;
-        return bell;
-    }
-
     // What the ringer says sounds, through the interface's Status, as a desktop tool reads it.
     std::string sounding() {
         return run(QStringLiteral("gdbus"),

@@ -56,18 +56,6 @@ protected:
         return {cli.exitCode(), cli.readAllStandardOutput().toStdString()};
     }
 
-    // A bell rung once, `secondsAhead` from now (whole seconds), playing `wav`.
-    AlRec bellIn(int secondsAhead, const std::string& name, const std::string& wav) const {
-        const std::int64_t moment = (toMillis(SystemClock().now()) / 1000 + secondsAhead) * 1000;
-        AlRec bell = daily(1, dateOf(fromMillis(moment)), timeOf(fromMillis(moment)));
-        bell.alname = name;
-        bell.tm.AlEndType = AlarmRepTypes::Individual;
-        bell.mu.wavfile = wav;
-        return bell;
-    }
-    static std::int64_t momentOf(const AlRec& bell) {
-        return toMillis(bell.tm.AlStartDate + bell.tm.AlTime);
-    }
     // Stored as the window stores its settings.
     void storeSettings(const std::function<void(Settings&)>& change) {
         Settings settings;

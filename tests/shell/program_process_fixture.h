@@ -3,6 +3,8 @@
 #pragma once
 
 #include "audio_sandbox.h"
+#include "core/clock.h"
+#include "core/schedule_test_support.h"
 #include "core/tdatetime.h"
 #include "shell/log_writer.h"
 #include "shell_fixture.h"
@@ -37,6 +39,19 @@ protected:
                 process->waitForFinished(10000);
             }
         }
+    }
+
+    // A bell rung once, `secondsAhead` from now (whole seconds), playing `wav`.
+    static AlRec bellIn(int secondsAhead, const std::string& name, const std::string& wav) {
+        const std::int64_t moment = (toMillis(SystemClock().now()) / 1000 + secondsAhead) * 1000;
+        AlRec bell = daily(1, dateOf(fromMillis(moment)), timeOf(fromMillis(moment)));
+        bell.alname = name;
+        bell.tm.AlEndType = AlarmRepTypes::Individual;
+        bell.mu.wavfile = wav;
+        return bell;
+    }
+    static std::int64_t momentOf(const AlRec& bell) {
+        return toMillis(bell.tm.AlStartDate + bell.tm.AlTime);
     }
 
     std::string appDir() const { return dir.path() + "/app/"; }
