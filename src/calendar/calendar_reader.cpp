@@ -38,6 +38,26 @@ struct ComponentFree {
 using ComponentPtr = std::unique_ptr<icalcomponent, ComponentFree>;
 
 // Names keep to one line of valid UTF-8, at most MaxExceptionName characters.
+// libical keeps one iterator per component, and any lookup inside a walk (a SUMMARY, a
+// VTIMEZONE) moves it; so every walk takes its list first.
+std::vector<icalproperty*> propertiesOf(icalcomponent* component, icalproperty_kind kind) {
+    std::vector<icalproperty*> found;
+    for (auto* p = icalcomponent_get_first_property(component, kind); p;
+         p = icalcomponent_get_next_property(component, kind)) {
+        found.push_back(p);
+    }
+    return found;
+}
+
+std::vector<icalcomponent*> componentsOf(icalcomponent* component, icalcomponent_kind kind) {
+    std::vector<icalcomponent*> found;
+    for (auto* c = icalcomponent_get_first_component(component, kind); c;
+         c = icalcomponent_get_next_component(component, kind)) {
+        found.push_back(c);
+    }
+    return found;
+}
+
 std::string exceptionName(const char* summary) {
     std::string name;
     std::size_t characters = 0;
@@ -148,15 +168,10 @@ public:
         , notes_(check.notes) {}
 
     void read(icalcomponent* root) {
-        std::vector<icalcomponent*> calendars;
-        if (icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT) {
-            calendars.push_back(root);
-        } else {
-            for (auto* c = icalcomponent_get_first_component(root, ICAL_VCALENDAR_COMPONENT); c;
-                 c = icalcomponent_get_next_component(root, ICAL_VCALENDAR_COMPONENT)) {
-                calendars.push_back(c);
-            }
-        }
+        const std::vector<icalcomponent*> calendars =
+            icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT
+                ? std::vector<icalcomponent*>{root}
+                : componentsOf(root, ICAL_VCALENDAR_COMPONENT);
         for (icalcomponent* calendar : calendars) {
             collectEvents(calendar, readCalendar(calendar));
         }
@@ -256,8 +271,7 @@ private:
             const char* tzid = property ? icalproperty_get_tzid(property) : nullptr;
             zone = tzid ? zones_.find(calendar, tzid).zone : nullptr;
         }
-        for (auto* p = icalcomponent_get_first_property(calendar, ICAL_X_PROPERTY); p;
-             p = icalcomponent_get_next_property(calendar, ICAL_X_PROPERTY)) {
+        for (icalproperty* p : propertiesOf(calendar, ICAL_X_PROPERTY)) {
             const char* name = icalproperty_get_x_name(p);
             const char* value = icalproperty_get_x(p);
             if (!name || !value) {
@@ -347,9 +361,7 @@ private:
     }
 
     void collectEvents(icalcomponent* calendar, icaltimezone* calendarZone) {
-        for (auto* component = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
-             component;
-             component = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+        for (icalcomponent* component : componentsOf(calendar, ICAL_VEVENT_COMPONENT)) {
             const std::size_t index = static_cast<std::size_t>(contents_.eventCount++);
             const Event event{component, index < eventTexts_.size() ? &eventTexts_[index] : nullptr,
                               calendarZone};
@@ -640,8 +652,7 @@ private:
         }
         // The instances the series leaves out or that a changed instance stands in for.
         std::vector<EventTime> excluded;
-        for (auto* p = icalcomponent_get_first_property(master.component, ICAL_EXDATE_PROPERTY); p;
-             p = icalcomponent_get_next_property(master.component, ICAL_EXDATE_PROPERTY)) {
+        for (icalproperty* p : propertiesOf(master.component, ICAL_EXDATE_PROPERTY)) {
             EventTime t;
             if (!timeOf(master, p, icalproperty_get_exdate(p), t)) {
                 return false;
@@ -678,8 +689,7 @@ private:
         } else {
             takeUnlessExcluded(start, length);
         }
-        for (auto* p = icalcomponent_get_first_property(master.component, ICAL_RDATE_PROPERTY); p;
-             p = icalcomponent_get_next_property(master.component, ICAL_RDATE_PROPERTY)) {
+        for (icalproperty* p : propertiesOf(master.component, ICAL_RDATE_PROPERTY)) {
             EventTime added;
             Length addedLength = 0;
             if (!addedDate(master, p, length, added, addedLength)) {

@@ -142,13 +142,16 @@ TEST_F(CalendarReader, WhatCannotBeReadIsLeftOutAndTheRestImported) {
         event("month13", "DTSTART:20261305T090000Z\r\n") +
         event("chatty", "DTSTART;VALUE=DATE:20261007\r\nsee you there\r\n") +
         event("bad rule", "DTSTART;VALUE=DATE:20261008\r\nRRULE:FREQ=SOMETIMES\r\n"
-                          "EXDATE;VALUE=DATE:soon\r\n"));
+                          "EXDATE;VALUE=DATE:soon\r\n") +
+        // A note read in the middle of the added dates once sent the reader round them forever.
+        event("mixed", "DTSTART;VALUE=DATE:20261009\r\nRDATE:20261010T090000\r\n"
+                       "RDATE;VALUE=DATE:20261012\r\n"));
     EXPECT_EQ(reading.problem, "");
-    EXPECT_EQ(reading.contents.eventCount, 12);
-    EXPECT_EQ(keys(reading), (std::vector<std::string>{"empty | all day | 2026-10-03",
-                                                       "once | all day | 2026-10-05",
-                                                       "chatty | all day | 2026-10-07",
-                                                       "bad rule | all day | 2026-10-08"}));
+    EXPECT_EQ(reading.contents.eventCount, 13);
+    EXPECT_EQ(keys(reading), (std::vector<std::string>{
+                                 "empty | all day | 2026-10-03", "once | all day | 2026-10-05",
+                                 "chatty | all day | 2026-10-07", "bad rule | all day | 2026-10-08",
+                                 "mixed | all day | 2026-10-09,2026-10-12"}));
     EXPECT_EQ(reading.contents.skipped,
               (std::vector<std::string>{
                   "line 22: event \"vague\": its start (DTSTART) \"next Monday\" cannot be read",
@@ -172,6 +175,8 @@ TEST_F(CalendarReader, WhatCannotBeReadIsLeftOutAndTheRestImported) {
                   "\"FREQ=SOMETIMES\", which cannot be read",
                   "\"bad rule\" (line 71) is taken without its excluded dates (EXDATE) \"soon\", "
                   "which cannot be read",
+                  "\"mixed\" (line 77) is taken without its added date (RDATE) 20261010T090000, "
+                  "a time in an all-day series",
               }));
 }
 
