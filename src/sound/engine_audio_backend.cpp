@@ -6,6 +6,7 @@
 #include "sound/engine/decoded_sound.h"
 #include "sound/engine/sound_server.h"
 #include "sound/engine/sound_stream.h"
+#include "sound/engine/standby_streams.h"
 
 #include <QTimer>
 #include <algorithm>
@@ -91,10 +92,16 @@ public:
         if (auto* reason = std::get_if<std::string>(&decoded)) {
             return std::move(*reason);
         }
+        auto sound = std::get<std::shared_ptr<const DecodedSound>>(std::move(decoded));
         auto route = std::make_shared<Route>();
-        auto stream = std::make_unique<SoundStream>(
-            *server_, std::get<std::shared_ptr<const DecodedSound>>(std::move(decoded)), sink,
-            listenerFor(route));
+        std::unique_ptr<SoundStream> stream =
+            standby_.take(sink, StreamFormat{sound->sampleRate, sound->channels});
+        if (stream) {
+            stream->adopt(std::move(sound), listenerFor(route));
+        } else {
+            stream =
+                std::make_unique<SoundStream>(*server_, std::move(sound), sink, listenerFor(route));
+        }
         return OpenStream{std::move(stream), std::move(route)};
     }
 
@@ -170,6 +177,7 @@ private:
     }
 
     std::shared_ptr<SoundServer> server_ = std::make_shared<SoundServer>();
+    StandbyStreams standby_{server_};
     std::optional<Prepared> prepared_;
     unsigned generation_ = 0;
     QObject context_;

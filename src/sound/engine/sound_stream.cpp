@@ -34,14 +34,17 @@ struct SoundStream::Feed final : SoundServer::Waiter {
     SoundStream* owner = nullptr;
     SoundServer* server = nullptr;
     QObject* context = nullptr;
-    std::shared_ptr<const DecodedSound> sound;
+    std::shared_ptr<const DecodedSound> sound; // null while the stream stands by
+    StreamFormat format;
     std::string device; // for messages
     pa_stream* stream = nullptr;
     std::int64_t frameBytes = 0;
     std::int64_t bytesPerSecond = 0;
     std::int64_t soundBytes = 0;
 
-    std::int64_t written = 0; // bytes written so far, silence included
+    // Bytes written so far, silence included; not known for a while after a start on the read
+    // position, until the server's timing says where that start went.
+    std::int64_t written = 0;
     bool startPending = false;
     // The automatic timing updates thin out to one every few seconds: a start is placed with one
     // asked for after the start.
@@ -49,8 +52,12 @@ struct SoundStream::Feed final : SoundServer::Waiter {
     bool timingFresh = false;
     Clock::time_point moment;
     PlayLength length;
-    std::int64_t soundStart = -1; // byte index of the sound's first sample
-    std::int64_t soundEnd = -1;   // byte index after its last; -1 while unknown or endless
+    bool started = false;
+    std::int64_t silenceLeft = 0; // silence still to write before the sound, once started
+    std::int64_t soundDone = 0;   // bytes of the sound (repetitions included) written
+    std::int64_t soundLimit = -1; // bytes of the sound to write in all; -1: until stopped
+    std::int64_t soundStart = -1; // byte index of the sound's first sample, once known
+    bool startedOnRead = false;
     bool draining = false;
     bool playedAny = false;
     bool stopped = false;
@@ -100,65 +107,129 @@ struct SoundStream::Feed final : SoundServer::Waiter {
         if (target >= written + n) {
             return;
         }
-        startPending = false;
+        begin(target - written);
         soundStart = target;
+    }
+
+    void begin(std::int64_t silenceFirst) {
+        startPending = false;
+        started = true;
+        silenceLeft = silenceFirst;
         if (!length.repeated) {
-            soundEnd = soundStart + soundBytes;
+            soundLimit = soundBytes;
         } else if (length.duration.count() > 0) {
-            soundEnd = soundStart +
-                       length.duration.count() * bytesPerSecond / 1000 / frameBytes * frameBytes;
+            soundLimit = length.duration.count() * bytesPerSecond / 1000 / frameBytes * frameBytes;
         }
     }
 
-    void render(char* out, std::int64_t n) const {
-        const char* pcm = reinterpret_cast<const char*>(sound->samples.data());
-        std::int64_t pos = written;
+    bool soundWritten() const { return started && soundLimit >= 0 && soundDone >= soundLimit; }
+
+    // How much of a block of `n` bytes is still to be written: all of it until the sound's end.
+    std::int64_t stillWanted(std::int64_t n) const {
+        return started && soundLimit >= 0 ? std::min(n, silenceLeft + soundLimit - soundDone) : n;
+    }
+
+    void render(char* out, std::int64_t n) {
+        const std::int64_t quiet = started ? std::min(n, silenceLeft) : n;
+        std::memset(out, 0, static_cast<std::size_t>(quiet));
+        silenceLeft -= started ? quiet : 0;
+        out += quiet;
+        n -= quiet;
+        const char* pcm = reinterpret_cast<const char*>(sound ? sound->samples.data() : nullptr);
         while (n > 0) {
-            std::int64_t take = n;
-            if (soundStart < 0 || pos < soundStart) {
-                take = soundStart < 0 ? n : std::min(n, soundStart - pos);
-                std::memset(out, 0, static_cast<std::size_t>(take));
-            } else {
-                const std::int64_t offset = (pos - soundStart) % soundBytes;
-                take = std::min(n, soundBytes - offset);
-                std::memcpy(out, pcm + offset, static_cast<std::size_t>(take));
-            }
+            const std::int64_t offset = soundDone % soundBytes;
+            const std::int64_t take = std::min(n, soundBytes - offset);
+            std::memcpy(out, pcm + offset, static_cast<std::size_t>(take));
             out += take;
-            pos += take;
+            soundDone += take;
             n -= take;
         }
     }
 
+    // Writes up to `n` bytes (already cut to what is wanted) at the write position, or at the
+    // position the server is about to play; returns how many were written.
+    std::int64_t write(std::int64_t n, pa_seek_mode_t seek) {
+        void* data = nullptr;
+        auto size = static_cast<std::size_t>(n);
+        if (n <= 0 || pa_stream_begin_write(stream, &data, &size) < 0) {
+            return 0;
+        }
+        n = std::min<std::int64_t>(n, static_cast<std::int64_t>(size));
+        n -= n % frameBytes;
+        if (n <= 0) {
+            pa_stream_cancel_write(stream);
+            return 0;
+        }
+        render(static_cast<char*>(data), n);
+        pa_stream_write(stream, data, static_cast<std::size_t>(n), nullptr, 0, seek);
+        written += n;
+        return n;
+    }
+
     void fill(std::size_t wanted) {
         auto left = static_cast<std::int64_t>(wanted);
-        while (left > 0 && !(soundEnd >= 0 && written >= soundEnd)) {
-            void* data = nullptr;
-            auto size = static_cast<std::size_t>(left);
-            if (pa_stream_begin_write(stream, &data, &size) < 0) {
-                return;
+        left -= left % frameBytes;
+        while (left > 0 && !soundWritten()) {
+            placeStart(left);
+            const std::int64_t n = write(stillWanted(left), PA_SEEK_RELATIVE);
+            if (n == 0) {
+                break;
             }
-            std::int64_t n = std::min<std::int64_t>(left, static_cast<std::int64_t>(size));
-            n -= n % frameBytes;
-            placeStart(n);
-            if (soundEnd >= 0) {
-                n = std::min(n, soundEnd - written);
-            }
-            if (n <= 0) {
-                pa_stream_cancel_write(stream);
-                return;
-            }
-            render(static_cast<char*>(data), n);
-            pa_stream_write(stream, data, static_cast<std::size_t>(n), nullptr, 0,
-                            PA_SEEK_RELATIVE);
-            written += n;
             left -= n;
         }
-        if (soundEnd >= 0 && written >= soundEnd && !draining) {
+        drainOnceWritten();
+    }
+
+    void drainOnceWritten() {
+        if (soundWritten() && !draining) {
             draining = true;
             if (pa_operation* op = pa_stream_drain(stream, onDrained, this)) {
                 pa_operation_unref(op);
             }
         }
+    }
+
+    // A start as soon as possible on a stream that already plays silence: the sound replaces the
+    // silence from the server's read position, so the server's queue does not delay it. False
+    // when the stream is not yet playing (its first write then starts the sound anyway).
+    bool startOnRead() {
+        if (stream == nullptr || pa_stream_get_state(stream) != PA_STREAM_READY || written == 0) {
+            return false;
+        }
+        begin(0);
+        startedOnRead = true;
+        const auto queued = static_cast<std::int64_t>(pa_usec_to_bytes(
+            static_cast<pa_usec_t>(duration_cast<microseconds>(QueuedAhead).count()),
+            pa_stream_get_sample_spec(stream)));
+        if (write(stillWanted(queued), PA_SEEK_RELATIVE_ON_READ) == 0) {
+            startedOnRead = false; // the write callback goes on with the sound, at `written`
+            soundStart = written;
+            return true;
+        }
+        askWhereTheSoundStarted();
+        drainOnceWritten();
+        return true;
+    }
+
+    void askWhereTheSoundStarted() {
+        if (pa_operation* op = pa_stream_update_timing_info(stream, onStartLocated, this)) {
+            pa_operation_unref(op);
+        }
+    }
+
+    // The server's write index, with what was written since: the sound began soundDone bytes
+    // before it.
+    static void onStartLocated(pa_stream* stream, int success, void* data) {
+        auto* feed = static_cast<Feed*>(data);
+        const pa_timing_info* timing = success ? pa_stream_get_timing_info(stream) : nullptr;
+        if (timing == nullptr || timing->write_index_corrupt) {
+            if (success && !feed->stopped) {
+                feed->askWhereTheSoundStarted();
+            }
+            return;
+        }
+        feed->written = timing->write_index;
+        feed->soundStart = feed->written - feed->soundDone;
     }
 
     // Reads the device's progress; true when the sound's first sample has been played.
@@ -175,8 +246,8 @@ struct SoundStream::Feed final : SoundServer::Waiter {
         if (stopped) {
             return;
         }
-        const pa_sample_spec spec{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(sound->sampleRate),
-                                  static_cast<std::uint8_t>(sound->channels)};
+        const pa_sample_spec spec{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(format.sampleRate),
+                                  static_cast<std::uint8_t>(format.channels)};
         pa_channel_map map;
         pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_WAVEEX);
         pa_buffer_attr buffer{};
@@ -210,7 +281,7 @@ struct SoundStream::Feed final : SoundServer::Waiter {
     // that hangs before that has played nothing of it.
     bool reachedServer() const {
         return stream != nullptr && pa_stream_get_state(stream) == PA_STREAM_READY &&
-               soundStart >= 0 && written > soundStart;
+               (startedOnRead || (soundStart >= 0 && written > soundStart));
     }
 
     static void onWrite(pa_stream*, std::size_t bytes, void* feed) {
@@ -280,6 +351,13 @@ struct SoundStream::Feed final : SoundServer::Waiter {
 
 SoundStream::SoundStream(SoundServer& server, std::shared_ptr<const DecodedSound> sound,
                          const std::string& sinkName, Listener listener)
+    : SoundStream(server, StreamFormat{sound->sampleRate, sound->channels}, sinkName,
+                  std::move(listener)) {
+    adopt(std::move(sound), listener_);
+}
+
+SoundStream::SoundStream(SoundServer& server, StreamFormat format, const std::string& sinkName,
+                         Listener listener)
     : server_(server)
     , feed_(std::make_unique<Feed>())
     , context_(std::make_unique<QObject>())
@@ -288,16 +366,23 @@ SoundStream::SoundStream(SoundServer& server, std::shared_ptr<const DecodedSound
     f.owner = this;
     f.server = &server_;
     f.context = context_.get();
-    f.sound = std::move(sound);
+    f.format = format;
     f.device = sinkName;
-    f.frameBytes = static_cast<std::int64_t>(sizeof(std::int16_t)) * f.sound->channels;
-    f.bytesPerSecond = f.frameBytes * f.sound->sampleRate;
-    f.soundBytes = static_cast<std::int64_t>(f.sound->bytes());
+    f.frameBytes = static_cast<std::int64_t>(sizeof(std::int16_t)) * format.channels;
+    f.bytesPerSecond = f.frameBytes * format.sampleRate;
 
     server_.lock();
     if (server_.connectFor(f)) {
         f.serverReady();
     }
+    server_.unlock();
+}
+
+void SoundStream::adopt(std::shared_ptr<const DecodedSound> sound, Listener listener) {
+    listener_ = std::move(listener);
+    server_.lock();
+    feed_->soundBytes = static_cast<std::int64_t>(sound->bytes());
+    feed_->sound = std::move(sound);
     server_.unlock();
 }
 
@@ -322,12 +407,15 @@ SoundStream::~SoundStream() {
 
 void SoundStream::startAt(Clock::time_point moment, PlayLength length) {
     server_.lock();
-    if (feed_->soundStart < 0) {
+    if (!feed_->started) {
         feed_->startPending = true;
         feed_->moment = moment;
         feed_->length = length;
         feed_->timingFresh = false;
         feed_->timingAsked = false;
+        if (moment == Clock::time_point::min()) {
+            feed_->startOnRead();
+        }
     }
     server_.unlock();
     watch();

@@ -26,12 +26,22 @@ struct PlayLength {
     static PlayLength repeatedFor(std::chrono::milliseconds time) { return {true, time}; }
 };
 
+// The sample format a stream is opened with: a sound plays only on a stream of its own format.
+struct StreamFormat {
+    int sampleRate = 0;
+    int channels = 0;
+    bool operator==(const StreamFormat&) const = default;
+};
+
 // A stream opened on construction and fed silence until the sound starts, so that a start can be
-// placed on a moment to the millisecond. Reports come on the thread that made the stream (through
-// its Qt event loop), never from inside a call, at most one in all: `ended` once the last sample
-// has been played, or `failed` with a sentence saying why (the server or device cannot be
-// reached or went away, or no sample was played). After stop() nothing more is reported. A
-// listener must not destroy the stream from inside a report (let it go from a posted call).
+// placed on a moment to the millisecond. A stream opened without a sound stands by, fed silence,
+// until adopt() gives it one: a start as soon as possible on such a warm stream replaces the
+// silence the server is about to play, so it is heard within the server's own cycle. Reports come
+// on the thread that made the stream (through its Qt event loop), never from inside a call, at most
+// one in all: `ended` once the last sample has been played, or `failed` with a sentence saying why
+// (the server or device cannot be reached or went away, or no sample was played). After stop()
+// nothing more is reported. A listener must not destroy the stream from inside a report (let it go
+// from a posted call).
 class SoundStream {
 public:
     using Clock = std::chrono::steady_clock;
@@ -45,9 +55,15 @@ public:
     // it changes.
     SoundStream(SoundServer& server, std::shared_ptr<const DecodedSound> sound,
                 const std::string& sinkName, Listener listener);
+    // A stream that stands by in `format`; until adopt(), `listener` hears of its failure.
+    SoundStream(SoundServer& server, StreamFormat format, const std::string& sinkName,
+                Listener listener);
     ~SoundStream();
     SoundStream(const SoundStream&) = delete;
     SoundStream& operator=(const SoundStream&) = delete;
+
+    // Gives a standing-by stream its sound (of its format) and its listener; once only.
+    void adopt(std::shared_ptr<const DecodedSound> sound, Listener listener);
 
     // The first sample reaches the device at `moment`, or as soon as possible when that is too
     // close or past. One start per stream.

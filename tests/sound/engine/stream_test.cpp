@@ -115,6 +115,39 @@ TEST_F(SoundEngine, StreamOpenedAheadStartsOnTheMomentNotBefore) {
     EXPECT_NEAR(heard.audibleSeconds(), 0.3, 0.06);
 }
 
+// A sound started now on a stream already playing silence replaces the silence the server is
+// about to play: heard whole from its first sample, without a gap, its repetition filled and its
+// end reported, on each device.
+TEST_F(SoundEngine, AStandingByStreamStartedNowPlaysTheWholeSound) {
+    const auto sound = decoded(tones_.make(test::everyEncoding()[1], 0.4));
+    const StreamFormat format{sound->sampleRate, sound->channels};
+    const struct {
+        const char* sink;
+        const char* monitored;
+        PlayLength length;
+        double seconds;
+    } cases[] = {{"", "office", PlayLength::once(), 0.4},
+                 {"bell_a", "bell_a", PlayLength::repeatedFor(1s), 1.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.monitored);
+        Reports standingBy;
+        SoundStream stream(server_, format, c.sink, listenerFor(standingBy));
+        QTest::qWait(500); // playing silence
+        SinkRecorder recorder(c.monitored);
+        recorder.start();
+        Reports reports;
+        stream.adopt(sound, listenerFor(reports));
+        stream.startNow(c.length);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reports.any(); }, 5000));
+        const SinkSound heard = recorder.finish();
+        EXPECT_FALSE(standingBy.any());
+        EXPECT_EQ(reports.ended, 1);
+        EXPECT_TRUE(stream.playedAnySamples());
+        EXPECT_NEAR(heard.audibleSeconds(), c.seconds, 0.06) << pattern(heard);
+        EXPECT_EQ(heard.bursts(), 1) << pattern(heard);
+    }
+}
+
 TEST_F(SoundEngine, StopSilencesAnEndlessRepetitionAtOnceAndReportsNothing) {
     const auto sound = decoded(tones_.make(test::everyEncoding()[8], 0.2));
     SinkRecorder recorder("office");

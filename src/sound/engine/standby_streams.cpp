@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Warm streams standing by: taken by a sound started now, reopened a moment later.
+#include "sound/engine/standby_streams.h"
+
+#include "sound/engine/sound_server.h"
+
+#include <QTimer>
+#include <algorithm>
+
+namespace tintora::sound {
+
+namespace {
+
+// Formats kept warm in all: a school plays few formats, and each standby keeps its device awake.
+constexpr std::size_t MostStandbys = 3;
+// A new standby waits this long, so that making it does not hold up the sound that took the last.
+constexpr int ReopenAfterMs = 1000;
+
+} // namespace
+
+StandbyStreams::StandbyStreams(std::shared_ptr<SoundServer> server)
+    : server_(std::move(server)) {}
+
+StandbyStreams::~StandbyStreams() {
+    for (Standby& standby : standbys_) {
+        drop(std::move(standby.stream));
+    }
+}
+
+std::unique_ptr<SoundStream> StandbyStreams::take(const std::string& sink, StreamFormat format) {
+    Standby& standby = entryFor(sink, format);
+    standby.used = ++uses_;
+    std::unique_ptr<SoundStream> warm = std::move(standby.stream);
+    openLater(sink, format);
+    return warm;
+}
+
+StandbyStreams::Standby& StandbyStreams::entryFor(const std::string& sink, StreamFormat format) {
+    const auto same = [&](const Standby& s) { return s.sink == sink && s.format == format; };
+    if (auto found = std::find_if(standbys_.begin(), standbys_.end(), same);
+        found != standbys_.end()) {
+        return *found;
+    }
+    if (standbys_.size() >= MostStandbys) {
+        auto oldest =
+            std::min_element(standbys_.begin(), standbys_.end(),
+                             [](const Standby& a, const Standby& b) { return a.used < b.used; });
+        drop(std::move(oldest->stream));
+        standbys_.erase(oldest);
+    }
+    return standbys_.emplace_back(Standby{sink, format, nullptr, 0, false});
+}
+
+void StandbyStreams::openLater(const std::string& sink, StreamFormat format) {
+    Standby& standby = entryFor(sink, format);
+    if (standby.opening) {
+        return;
+    }
+    standby.opening = true;
+    QTimer::singleShot(ReopenAfterMs, &context_, [this, sink, format] {
+        const auto same = [&](const Standby& s) { return s.sink == sink && s.format == format; };
+        auto found = std::find_if(standbys_.begin(), standbys_.end(), same);
+        if (found != standbys_.end()) {
+            found->opening = false;
+            open(*found);
+        }
+    });
+}
+
+void StandbyStreams::open(Standby& standby) {
+    if (standby.stream) {
+        return;
+    }
+    const std::string sink = standby.sink;
+    const StreamFormat format = standby.format;
+    // A standby that fails is let go; the next sound of its format opens another.
+    SoundStream::Listener listener{nullptr, [this, sink, format](const std::string&) {
+                                       const auto same = [&](const Standby& s) {
+                                           return s.sink == sink && s.format == format;
+                                       };
+                                       auto found =
+                                           std::find_if(standbys_.begin(), standbys_.end(), same);
+                                       if (found != standbys_.end()) {
+                                           drop(std::move(found->stream));
+                                       }
+                                   }};
+    standby.stream = std::make_unique<SoundStream>(*server_, format, sink, std::move(listener));
+}
+
+// Never destroyed inside its own report: silenced now, let go from the event loop.
+void StandbyStreams::drop(std::unique_ptr<SoundStream> stream) {
+    if (!stream) {
+        return;
+    }
+    stream->stop();
+    QTimer::singleShot(0, [server = server_, raw = stream.release()] { delete raw; });
+}
+
+} // namespace tintora::sound
