@@ -69,6 +69,11 @@ void BellsControl::publish() {
     if (published_) {
         return;
     }
+    // An emergency tone must sound the moment it is asked for.
+    for (const EmergencyTone& tone : emergencyTones()) {
+        runtime_.player().keepReady(
+            emergencyToneBell(tone, emergencyToneFile(tone, settingsDir_, executableDir_)).sound);
+    }
     if (!sessionBusAddressKnown()) {
         runtime_.log().WriteLog("No session bus: the control interface is off");
         return;

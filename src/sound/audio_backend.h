@@ -102,6 +102,9 @@ public:
     virtual void prepareDedicated(DedicatedInput kind, const std::string& path,
                                   const std::string& deviceId, PlayLength length,
                                   StartMoment moment) = 0;
+    // Keeps a stream standing by for the format of the sound in `path` on the default output, or
+    // on `deviceId` when not empty, so that a sound of that format started now is heard at once.
+    virtual void keepReady(const std::string& path, const std::string& deviceId) = 0;
     // Why the sound started last has not been heard although its moment is past (a server that
     // does not answer says nothing); empty when it was heard, ended or failed on its own.
     virtual std::string unheardReason() const = 0;

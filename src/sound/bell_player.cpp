@@ -176,6 +176,13 @@ public:
         }
     }
 
+    void keepReady(const SndRec& sound) {
+        if (soundFileExists(sound.wavfile)) {
+            audio_.keepReady(sound.wavfile,
+                             settings_.DedicatedSound ? dedicatedDevice(false) : std::string());
+        }
+    }
+
     void stopRequest() {
         // The settings as they are now choose, as they always did; a bell rung by hand on the
         // dedicated output is stopped there whatever they say.
@@ -509,6 +516,10 @@ void BellPlayer::removeListener(RingerListener& listener) {
 
 void BellPlayer::testBell(const RingingBell& bell) {
     impl_->testBell(bell);
+}
+
+void BellPlayer::keepReady(const SndRec& sound) {
+    impl_->keepReady(sound);
 }
 
 void BellPlayer::applySettings(const SoundSettings& settings) {

@@ -41,6 +41,9 @@ public:
 
     // "Test Bell": plays the bell's sound on its path without showing the stop control.
     void testBell(const RingingBell& bell);
+    // A sound of the same format as `sound`, started now on the output the settings choose, is
+    // heard at once (a stream stands by for it).
+    void keepReady(const SndRec& sound);
     // The settings as the store holds them, used from the next request on; the player starts
     // with the defaults (default output, no dedicated card).
     void applySettings(const SoundSettings& settings);

@@ -105,6 +105,13 @@ public:
         return OpenStream{std::move(stream), std::move(route)};
     }
 
+    void keepReady(const std::string& file, const std::string& sink) {
+        DecodeResult decoded = decodeSoundFile(file);
+        if (const auto* sound = std::get_if<std::shared_ptr<const DecodedSound>>(&decoded)) {
+            standby_.keep(sink, StreamFormat{(*sound)->sampleRate, (*sound)->channels});
+        }
+    }
+
     // A stream is never destroyed inside its own report: it is silenced now and let go from the
     // event loop (with the server it needs).
     void drop(std::unique_ptr<SoundStream> stream) {
@@ -515,6 +522,10 @@ public:
         if (sink.empty() || EngineDedicatedOutput::present(sink, outputDevices())) {
             engine_.prepare(OutputPath::Dedicated, path, sink, length, moment);
         }
+    }
+
+    void keepReady(const std::string& path, const std::string& deviceId) override {
+        engine_.keepReady(path, deviceId.empty() ? std::string() : sinkOf(deviceId));
     }
 
     std::string unheardReason() const override {

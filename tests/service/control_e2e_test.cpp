@@ -111,6 +111,15 @@ TEST_F(ControlTest, RingNowEmergencyAndStopReachWhicheverProcessRings) {
                                    "StartEmergency(", "Status(", "Reload("}) {
             EXPECT_NE(introspected.out.find(member), std::string::npos) << introspected.out;
         }
+        // The ringer keeps a stream standing by in the emergency tones' format, so that a tone
+        // asked for is heard at once.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return run(QStringLiteral("pactl"),
+                           {QStringLiteral("list"), QStringLiteral("sink-inputs")})
+                           .out.find("s16le 1ch 44100Hz") != std::string::npos;
+            },
+            5000));
 
         Result result = cli({QStringLiteral("ring"), QString::fromStdString(byHand)});
         EXPECT_EQ(result.exitCode, 0) << result.err;

@@ -29,6 +29,9 @@ public:
     }
     std::vector<sound::OutputDevice> outputDevices() const override { return outputs; }
     std::string unheardReason() const override { return unheard; }
+    void keepReady(const std::string& path, const std::string& deviceId) override {
+        keptReady.push_back(deviceId.empty() ? path : path + " on " + deviceId);
+    }
     void prepareMedia(const std::string& path, sound::PlayLength length,
                       sound::StartMoment moment) override {
         calls.push_back("prepare media " + path + lengthText(length));
@@ -93,7 +96,8 @@ public:
     std::optional<std::string> dedicatedStopRefusal;
     // The moment given with the last preparation.
     sound::StartMoment preparedMoment;
-    std::string unheard; // what unheardReason() says
+    std::string unheard;                // what unheardReason() says
+    std::vector<std::string> keptReady; // each keepReady(), "PATH" or "PATH on DEVICE"
 
 private:
     static std::string kindName(sound::DedicatedInput kind) {

@@ -35,6 +35,11 @@ std::unique_ptr<SoundStream> StandbyStreams::take(const std::string& sink, Strea
     return warm;
 }
 
+void StandbyStreams::keep(const std::string& sink, StreamFormat format) {
+    entryFor(sink, format).used = ++uses_;
+    openLater(sink, format);
+}
+
 StandbyStreams::Standby& StandbyStreams::entryFor(const std::string& sink, StreamFormat format) {
     const auto same = [&](const Standby& s) { return s.sink == sink && s.format == format; };
     if (auto found = std::find_if(standbys_.begin(), standbys_.end(), same);

@@ -27,6 +27,8 @@ public:
     // The warm stream for `format` on `sink` (empty: the default device), or null; from now on
     // one stands by for it (the least recently used goes when there are too many).
     std::unique_ptr<SoundStream> take(const std::string& sink, StreamFormat format);
+    // From now on a stream stands by for `format` on `sink`.
+    void keep(const std::string& sink, StreamFormat format);
 
 private:
     struct Standby {
