@@ -13,8 +13,9 @@ namespace {
 
 // Formats kept warm in all: a school plays few formats, and each standby keeps its device awake.
 constexpr std::size_t MostStandbys = 3;
-// A new standby waits this long, so that making it does not hold up the sound that took the last.
-constexpr int ReopenAfterMs = 1000;
+// A new standby waits this long, so that making it does not hold up the sound that took the last
+// (a sound is written as soon as it is started, well within this time).
+constexpr int ReopenAfterMs = 200;
 
 } // namespace
 
