@@ -5,6 +5,10 @@
 #include "runtime/log_messages.h"
 #include "shell/app_paths.h"
 #include "shell/registry_store.h"
+#include "web/web_page_service.h"
+
+#include <QCoreApplication>
+#include <filesystem>
 
 namespace tintora {
 namespace {
@@ -50,6 +54,13 @@ BellService::BellService(const ServiceInputs& inputs, const Clock& clock,
     stopWait_.setInterval(100);
     connect(&stopWait_, &QTimer::timeout, this, &BellService::waitForQuiet);
     log_.WriteLog("Background service started for " + settings_.BellFilePath);
+    webPage_ = std::make_unique<web::WebPageService>(
+        runtime_,
+        web::WebPagePlaces{
+            .settingsDir = std::filesystem::path(inputs.userRegistryPath).parent_path().string(),
+            .pagesDir =
+                QCoreApplication::applicationDirPath().toStdString() + "/../share/tintora/web",
+            .appDir = inputs.appDir});
 }
 
 BellService::~BellService() {

@@ -14,9 +14,14 @@
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace tintora {
+
+namespace web {
+class WebPageService;
+}
 
 // Where the service finds its folder and settings: the same as the window's.
 struct ServiceInputs {
@@ -58,6 +63,8 @@ private:
     QTimer stopWait_;
     QElapsedTimer stopping_;
     std::function<void()> stopped_;
+    // The web page, when web.conf turns it on.
+    std::unique_ptr<web::WebPageService> webPage_;
 };
 
 } // namespace tintora
