@@ -2,6 +2,8 @@
 // The thin binding of the web page to Qt HttpServer: HTTPS only, every request to one handler.
 #include "web/https_server.h"
 
+#include "web/form_data.h"
+
 #include <QFile>
 #include <QHostAddress>
 #include <QHttpServerRequest>
@@ -9,7 +11,6 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
-#include <QUrlQuery>
 
 namespace tintora::web {
 namespace {
@@ -41,9 +42,8 @@ WebRequest plainRequest(const QHttpServerRequest& request) {
     WebRequest plain;
     plain.method = methodName(request.method());
     plain.path = request.url().path(QUrl::FullyDecoded).toStdString();
-    for (const auto& [name, value] : request.query().queryItems(QUrl::FullyDecoded)) {
-        plain.query[name.toStdString()] = value.toStdString();
-    }
+    // As a form is read: "+" is a space there.
+    plain.query = parseUrlEncoded(request.url().query(QUrl::FullyEncoded).toStdString());
     for (const auto& [name, value] : request.headers()) {
         plain.headers[name.toLower().toStdString()] = value.toStdString();
     }

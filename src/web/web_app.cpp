@@ -44,10 +44,16 @@ std::string sessionCookie(const std::string& token, bool expire = false) {
            "; Path=/; Secure; HttpOnly; SameSite=Strict" + (expire ? "; Max-Age=0" : "");
 }
 
-// A change sent from another site's page is refused even before its CSRF token is looked at.
+// A change sent from another site's page is refused even before its CSRF token is looked at:
+// browsers say where a request comes from in Sec-Fetch-Site, older ones in Origin. With
+// "Referrer-Policy: no-referrer" a browser sends "Origin: null" for the site's own forms.
 bool sameOrigin(const WebRequest& request) {
+    const std::string site = request.header("sec-fetch-site");
+    if (!site.empty() && site != "same-origin" && site != "none") {
+        return false;
+    }
     const std::string origin = request.header("origin");
-    return origin.empty() || origin == "https://" + request.header("host");
+    return origin.empty() || origin == "null" || origin == "https://" + request.header("host");
 }
 
 WebResponse htmlResponse(int status, std::string body) {

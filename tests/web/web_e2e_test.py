@@ -12,6 +12,7 @@ import shutil
 import signal
 import socket
 import ssl
+import hashlib
 import struct
 import subprocess
 import sys
@@ -76,8 +77,9 @@ class Service:
                               text=True, timeout=120)
 
     def start(self):
+        self.errors = open(os.path.join(self.dir, "service-stderr.txt"), "w+")
         self.process = subprocess.Popen([SERVICE], env=self.env, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.PIPE)
+                                        stderr=self.errors)
         self.wait_for_log("Web page started on https://127.0.0.1:%d/" % self.port)
 
     def log_text(self):
@@ -95,7 +97,8 @@ class Service:
             if line in self.log_text():
                 return
             if self.process and self.process.poll() is not None:
-                raise AssertionError("the service ended: " + self.process.stderr.read().decode())
+                self.errors.seek(0)
+                raise AssertionError("the service ended: " + self.errors.read())
             time.sleep(0.1)
         raise AssertionError("no log line %r in:\n%s" % (line, self.log_text()))
 
@@ -118,6 +121,9 @@ class Service:
                 self.process.wait(timeout=20)
             except subprocess.TimeoutExpired:
                 self.process.kill()
+        if hasattr(self, "errors"):
+            self.errors.close()
+        self.bus.stdout.close()
         self.bus.terminate()
         self.bus.wait(timeout=10)
         subprocess.run([SANDBOX, "stop"], env=self.env, capture_output=True)
@@ -127,6 +133,18 @@ class Service:
 def set_up_service(test_class):
     service = Service()
     test_class.service = service
+    try:
+        fill_service(service)
+    except BaseException:
+        service.close()
+        raise
+    test_class.web = os.path.join(service.config, "Tintora", "web")
+
+
+def fill_service(service):
+    # An empty bell file, as the service would make it.
+    with open(os.path.join(service.app, "tnfile.ini"), "w", newline="") as f:
+        f.write("[Alarm Info]\r\nVersion=1.10\r\nallowWake=1\r\ngExCnt=0\r\nAlarm Count=0\r\n")
     long_sound = os.path.join(service.app, "sounds", "long.wav")
     write_tone(long_sound, 20)
     write_tone(os.path.join(service.app, "sounds", "short.wav"), 1.0, 880.0)
@@ -145,7 +163,6 @@ def set_up_service(test_class):
                            "--file", os.path.join(service.app, "tnfile.ini"))
         assert made.returncode == 0, made.stderr
     service.start()
-    test_class.web = os.path.join(service.config, "Tintora", "web")
 
 
 class Https:
@@ -224,8 +241,8 @@ class SecurityAgainstTheRealService(unittest.TestCase):
         for secret in (ADMIN_PASSWORD, VIEWER_PASSWORD):
             self.assertNotIn(secret, log)
         # The certificate is for this computer's names, and its fingerprint was printed.
-        der = ssl.PEM_cert_to_DER_cert(open(os.path.join(self.web, "certificate.pem")).read())
-        import hashlib
+        with open(os.path.join(self.web, "certificate.pem")) as f:
+            der = ssl.PEM_cert_to_DER_cert(f.read())
         self.assertEqual(":".join("%02X" % b for b in hashlib.sha256(der).digest()),
                          self.service.fingerprint)
 
@@ -317,6 +334,17 @@ class BrowserAgainstTheRealService(unittest.TestCase):
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service as DriverService
         set_up_service(cls)
+        try:
+            cls.browser = cls.start_browser()
+        except BaseException:
+            cls.service.close()
+            raise
+        cls.base = "https://127.0.0.1:%d" % cls.service.port
+
+    @classmethod
+    def start_browser(cls):
+        from selenium import webdriver
+        from selenium.webdriver.chrome.service import Service as DriverService
         options = webdriver.ChromeOptions()
         options.binary_location = shutil.which("chromium")
         for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
@@ -325,10 +353,10 @@ class BrowserAgainstTheRealService(unittest.TestCase):
             options.add_argument(argument)
         # The test's own self-signed certificate on loopback.
         options.accept_insecure_certs = True
-        cls.browser = webdriver.Chrome(service=DriverService(shutil.which("chromedriver")),
-                                       options=options)
-        cls.browser.implicitly_wait(5)
-        cls.base = "https://127.0.0.1:%d" % cls.service.port
+        browser = webdriver.Chrome(service=DriverService(shutil.which("chromedriver")),
+                                   options=options)
+        browser.implicitly_wait(5)
+        return browser
 
     @classmethod
     def tearDownClass(cls):
@@ -380,7 +408,7 @@ class BrowserAgainstTheRealService(unittest.TestCase):
 
         # A calendar imported after its preview.
         calendar = os.path.join(self.service.dir, "school.ics")
-        day = (datetime.date.today() + datetime.timedelta(days=3))
+        day = datetime.datetime.utcnow().date() + datetime.timedelta(days=3)
         with open(calendar, "w", newline="") as f:
             f.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n"
                     "BEGIN:VEVENT\r\nUID:sports@test\r\nDTSTAMP:20250101T000000Z\r\n"

@@ -62,7 +62,9 @@ TEST_F(WebAppTest, AChangeWithoutAnAdminSessionAndItsTokenChangesNothing) {
         if (!attack.cookie.empty()) {
             request.headers["cookie"] = std::string(SessionCookie) + "=" + attack.cookie;
         }
-        if (!attack.origin.empty()) {
+        if (attack.origin == "cross-site") {
+            request.headers["sec-fetch-site"] = attack.origin;
+        } else if (!attack.origin.empty()) {
             request.headers["origin"] = attack.origin;
         }
         const WebResponse answer = app->handle(request);
