@@ -367,6 +367,14 @@ class BrowserAgainstTheRealService(unittest.TestCase):
         from selenium.webdriver.common.by import By
         return self.browser.find_element(By.CSS_SELECTOR, selector)
 
+    def wait_for(self, selector, text):
+        """Waits until the element, on the page that follows a click, shows the text."""
+        from selenium.webdriver.common.by import By
+        from selenium.webdriver.support import expected_conditions
+        from selenium.webdriver.support.ui import WebDriverWait
+        WebDriverWait(self.browser, 10).until(expected_conditions.text_to_be_present_in_element(
+            (By.CSS_SELECTOR, selector), text), "%r never showed %r" % (selector, text))
+
     def set_value(self, selector, value):
         self.browser.execute_script("arguments[0].value = arguments[1];", self.find(selector),
                                     value)
@@ -378,7 +386,7 @@ class BrowserAgainstTheRealService(unittest.TestCase):
         self.find("#name").send_keys(ADMIN)
         self.find("#password").send_keys(ADMIN_PASSWORD)
         self.find("button[type=submit]").click()
-        self.assertIn("the background service", self.find("#ringer").text)
+        self.wait_for("#ringer", "the background service")
         self.assertIn("Daily", self.find("#schedule").text)
 
         # A bell a few seconds ahead, heard at the sink.
@@ -391,8 +399,7 @@ class BrowserAgainstTheRealService(unittest.TestCase):
         Select(self.find("#recur")).select_by_value("once")
         recording = self.service.record("office", 14)
         self.find("#save-bell").click()
-        self.assertTrue(browser.current_url.endswith("/bells"), browser.page_source)
-        self.assertIn("Soon", self.find("#bells").text)
+        self.wait_for("#bells", "Soon")
         self.service.wait_for_log("Web: anna (127.0.0.1) added bell Soon")
         self.service.wait_for_log("Playing scheduled event - Sound File: " +
                                   os.path.join(self.service.app, "sounds", "short.wav"))
@@ -401,7 +408,7 @@ class BrowserAgainstTheRealService(unittest.TestCase):
         # Switched off, the daily bell leaves the schedule.
         browser.get(self.base + "/bells")
         self.find("#switch-1").click()
-        self.assertIn("Switch on", self.find("#switch-1").text)
+        self.wait_for("#switch-1", "Switch on")
         browser.get(self.base + "/")
         self.assertNotIn("Daily", self.find("#schedule").text)
         self.service.wait_for_log("Web: anna (127.0.0.1) switched bell Daily off")
@@ -418,9 +425,9 @@ class BrowserAgainstTheRealService(unittest.TestCase):
         browser.get(self.base + "/holidays")
         self.find("#calendar").send_keys(calendar)
         self.find("#preview-import").click()
-        self.assertIn("Sports day", self.find("#preview").text)
+        self.wait_for("#preview", "Sports day")
         self.find("#confirm-import").click()
-        self.assertIn("Sports day", self.find("#holidays").text)
+        self.wait_for("#holidays", "Sports day")
 
         # Ring now, heard, and stopped.
         browser.get(self.base + "/control")
@@ -429,7 +436,7 @@ class BrowserAgainstTheRealService(unittest.TestCase):
         self.service.wait_for_log("Bell rung by hand by Web: anna (127.0.0.1)")
         self.assertGreater(self.service.audible_seconds(self.service.record("office", 1)), 0.5)
         self.find("#stop").click()
-        self.assertIn("Stopped.", browser.page_source)
+        self.wait_for("main", "Stopped.")
         time.sleep(0.5)
         self.assertLess(self.service.audible_seconds(self.service.record("office", 2)), 0.05)
 
