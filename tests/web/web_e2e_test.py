@@ -313,6 +313,32 @@ class SecurityAgainstTheRealService(unittest.TestCase):
             self.assertEqual(self.bell_file(), bell_file, what)
         self.assertFalse(os.path.exists("/tmp/abs.wav"))
 
+    def test_5_accounts_change_only_through_the_command_line_with_a_password_from_stdin(self):
+        # A password is never an argument, and a short one is refused.
+        extra = self.service.cli("web-user", "add", "eve", "eve-password")
+        self.assertEqual(extra.returncode, 2, extra.stderr)
+        short = self.service.cli("web-user", "add", "eve", stdin="short\n")
+        self.assertEqual(short.returncode, 1)
+        self.assertIn("at least 8 characters", short.stderr)
+        with open(os.path.join(self.web, "users")) as f:
+            self.assertNotIn("eve", f.read())
+
+        # A new password ends the sessions of the old one; a removed account cannot log in.
+        viewer = Https(self.service)
+        self.assertEqual(viewer.login(VIEWER, VIEWER_PASSWORD), 303)
+        changed = self.service.cli("web-user", "passwd", VIEWER, stdin="a-new-password\n")
+        self.assertEqual(changed.returncode, 0, changed.stderr)
+        answer, _ = viewer.request("GET", "/")
+        self.assertEqual((answer.status, answer.getheader("Location")), (303, "/login"))
+        self.assertEqual(Https(self.service).login(VIEWER, VIEWER_PASSWORD), 401)
+        self.assertEqual(Https(self.service).login(VIEWER, "a-new-password"), 303)
+        removed = self.service.cli("web-user", "remove", VIEWER)
+        self.assertEqual(removed.returncode, 0, removed.stderr)
+        self.assertEqual(Https(self.service).login(VIEWER, "a-new-password"), 401)
+        self.assertEqual(os.stat(os.path.join(self.web, "users")).st_mode & 0o777, 0o600)
+        # A right login forgets the failures above, before the lockout test counts its own.
+        self.assertEqual(Https(self.service).login(ADMIN, ADMIN_PASSWORD), 303)
+
     def test_9_five_wrong_passwords_lock_the_address_out(self):
         client = Https(self.service)
         for attempt in range(5):

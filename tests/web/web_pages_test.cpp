@@ -83,6 +83,26 @@ TEST_F(WebPagesTest, ABellIsAddedWithTheWizardsChecksAndMessagesAndLogged) {
     EXPECT_EQ(store->tables().AlarmCount, 3);
 }
 
+TEST_F(WebPagesTest, AnEditChangesOnlyTheBellShownAndKeepsWhatTheFormLeavesAsItWas) {
+    const Login login = logIn("anna", AdminPassword);
+    const WebResponse form = get("/bells/edit?n=2&name=Break", login.cookie);
+    EXPECT_NE(form.body.find("value=\"Break\""), std::string::npos);
+    EXPECT_NE(form.body.find("value=\"2025-03-01T09:00:00\""), std::string::npos) << form.body;
+    EXPECT_NE(form.body.find("<option value=\"daily\" selected>"), std::string::npos);
+
+    Multipart edit = bellForm(login, "Long break", "2025-03-01T09:30:00");
+    edit.field("n", "2").field("name", "Break").field("recur", "daily").field("every", "2");
+    EXPECT_EQ(postForm("/bells/edit", edit, login).status, 303);
+    const AlRec& changed = store->tables().Alarms[2];
+    EXPECT_EQ(changed.alname, "Long break");
+    EXPECT_EQ(changed.tm.AlType, AlTypes::Daily);
+    EXPECT_EQ(changed.tm.AlXDays, 2);
+    EXPECT_EQ(store->tables().Alarms[1].alname, "Morning");
+    EXPECT_EQ(log.lines.back(), "Web: anna (192.0.2.7) changed bell Long break");
+    // The form of a list seen before the rename names a bell that is gone.
+    EXPECT_EQ(postForm("/bells/edit", edit, login).status, 409);
+}
+
 TEST_F(WebPagesTest, ASoundUploadedWithABellIsKeptOnlyWhenBothAreAccepted) {
     const Login login = logIn("anna", AdminPassword);
     Multipart notSound = bellForm(login, "Odd", "2025-03-01T10:00");
