@@ -4,6 +4,8 @@
 #include "core/files.h"
 #include "core/kept_messages.h"
 #include "editors/exception_list_lines.h"
+#include "editors/exception_wizard_model.h"
+#include "web/bell_form.h"
 #include "web/html.h"
 #include "web/web_app.h"
 
@@ -13,6 +15,29 @@ namespace tintora::web {
 namespace {
 
 constexpr std::size_t MaxCalendarBytes = 1024 * 1024;
+
+// "HH:MM" or "HH:MM:SS" as a time of day.
+std::optional<TDateTime> formTime(const std::string& text) {
+    const std::optional<TDateTime> moment = formMoment("2000-01-01T" + text);
+    return moment ? std::optional<TDateTime>(timeOf(*moment)) : std::nullopt;
+}
+
+// The items of a list of dates: separated by commas, spaces or line ends.
+std::vector<std::string> dateItems(const std::string& text) {
+    std::vector<std::string> items;
+    std::string item;
+    for (const char c : text + ",") {
+        if (c == ',' || c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+            if (!item.empty()) {
+                items.push_back(item);
+            }
+            item.clear();
+        } else {
+            item += c;
+        }
+    }
+    return items;
+}
 constexpr int ImportYears = 2;
 
 // The calendar in a private file for as long as the import reads it.
@@ -59,6 +84,27 @@ WebResponse WebApp::holidaysPage(const Visit& visit, const std::string& message)
     }
     content += "</ul>";
     if (admin) {
+        content += "<h2>Add a holiday</h2><form method=\"post\" action=\"/holidays/add\" "
+                   "class=\"bell\">" +
+                   csrfField(visit) +
+                   "<label for=\"kind\">Kind</label><select id=\"kind\" name=\"kind\">"
+                   "<option value=\"dates\">Selected dates</option>"
+                   "<option value=\"daily\">Daily</option>"
+                   "<option value=\"weekly\">Weekly</option></select>"
+                   "<label for=\"holiday-name\">Name</label>"
+                   "<input id=\"holiday-name\" name=\"name\">"
+                   "<label for=\"dates\">Selected dates (YYYY-MM-DD, separated by commas)</label>"
+                   "<input id=\"dates\" name=\"dates\">"
+                   "<label for=\"from\">From (empty: all day)</label>"
+                   "<input id=\"from\" name=\"from\" type=\"time\">"
+                   "<label for=\"to\">To</label><input id=\"to\" name=\"to\" type=\"time\">"
+                   "<fieldset><legend>Weekly on</legend>";
+        const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+        for (std::size_t day = 0; day < 7; ++day) {
+            content += "<label><input type=\"checkbox\" name=\"day" + std::to_string(day) +
+                       "\"> " + days[day] + "</label>";
+        }
+        content += "</fieldset><button type=\"submit\" id=\"add-holiday\">Add</button></form>";
         content += "<h2>Import a calendar</h2><form method=\"post\" "
                    "enctype=\"multipart/form-data\" action=\"/holidays/import\">" +
                    csrfField(visit) +
@@ -94,7 +140,62 @@ WebResponse WebApp::deleteHoliday(Visit& visit) {
 }
 
 WebResponse WebApp::addHoliday(Visit& visit) {
-    return holidaysPage(visit, "Holidays are added with the program's window or tintora-cli.");
+    const FormData& form = visit.form;
+    const ExList seen = parts_.store.tables().gExList;
+    ExList work = seen;
+    ExceptionWizardModel wizard(work, true, 0);
+    ExceptionWizardValues& values = wizard.values;
+    const std::string kind = form.field("kind");
+    values.kind = kind == "daily" ? ExTypes::xDaily
+                  : kind == "weekly" ? ExTypes::xWeekly
+                                     : ExTypes::xSelect;
+    const std::optional<TDateTime> from = formTime(form.field("from"));
+    const std::optional<TDateTime> to = formTime(form.field("to"));
+    if ((!form.field("from").empty() && !from) || (!form.field("to").empty() && !to)) {
+        return holidaysPage(visit, "A time is written HH:MM.");
+    }
+    switch (values.kind) {
+    case ExTypes::xSelect:
+        for (const std::string& item : dateItems(form.field("dates"))) {
+            const std::optional<TDateTime> date = formMoment(item + "T00:00");
+            if (!date) {
+                return holidaysPage(visit, "Dates are written YYYY-MM-DD, not '" + item + "'.");
+            }
+            wizard.addDate(*date);
+        }
+        values.allDay = !from && !to;
+        values.selectStart = from.value_or(values.selectStart);
+        values.selectEnd = to.value_or(values.selectEnd);
+        break;
+    case ExTypes::xDaily:
+        values.dailyStart = from.value_or(values.dailyStart);
+        values.dailyEnd = to.value_or(values.dailyEnd);
+        break;
+    case ExTypes::xWeekly:
+        for (std::size_t day = 0; day < values.weekdays.size(); ++day) {
+            values.weekdays[day] = form.fields.contains("day" + std::to_string(day));
+        }
+        break;
+    }
+    // Next on the kind and details pages, then the name typed on the last page and Finish, as
+    // the wizard and tintora-cli exception add walk it.
+    KeptMessages messages;
+    wizard.next(messages);
+    wizard.next(messages);
+    if (wizard.page() == ExceptionWizardPage::Name) {
+        if (!form.field("name").empty()) {
+            values.name = form.field("name");
+        }
+        if (wizard.next(messages) && parts_.store.replaceExceptions(seen, work, messages)) {
+            parts_.log.WriteLog(visit.by + " added holiday " + values.name);
+            return redirect("/holidays");
+        }
+    }
+    std::string text;
+    for (const std::string& t : messages.texts) {
+        text += (text.empty() ? "" : " ") + t;
+    }
+    return holidaysPage(visit, text);
 }
 
 WebResponse WebApp::previewImport(Visit& visit) {

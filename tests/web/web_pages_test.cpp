@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The web page's changes: a bell through the wizard's checks, uploads, holidays, ring now and stop.
+#include "editors/exception_list_lines.h"
 #include "web/form_data.h"
 #include "web/web_config.h"
 #include "web_app_fixture.h"
@@ -180,6 +181,43 @@ TEST_F(WebPagesTest, ACalendarIsImportedAfterItsPreview) {
     EXPECT_NE(post("/holidays/import/confirm", "csrf=" + login.csrf, login.cookie)
                   .body.find("no preview is waiting"),
               std::string::npos);
+}
+
+TEST_F(WebPagesTest, AHolidayIsAddedWithTheExceptionWizardsChecksAndMessages) {
+    const Login login = logIn("anna", AdminPassword);
+    const std::string token = "&csrf=" + login.csrf;
+    EXPECT_NE(post("/holidays/add", "kind=dates&name=Nothing&dates=" + token, login.cookie)
+                  .body.find("Please select at least one date to exclude"),
+              std::string::npos);
+    EXPECT_NE(post("/holidays/add", "kind=daily&from=14:00&to=13:00" + token, login.cookie)
+                  .body.find("Warning: End time is before start time"),
+              std::string::npos);
+    EXPECT_NE(post("/holidays/add", "kind=dates&dates=2025-13-01" + token, login.cookie)
+                  .body.find("Dates are written YYYY-MM-DD"),
+              std::string::npos);
+    EXPECT_EQ(store->tables().gExList.ExCnt, 0);
+
+    EXPECT_EQ(post("/holidays/add",
+                   "kind=dates&name=Winter+break&dates=2025-12-22%2C+2025-12-23" + token,
+                   login.cookie)
+                  .status,
+              303);
+    EXPECT_EQ(post("/holidays/add", "kind=weekly&day0=on&day6=on" + token, login.cookie).status,
+              303);
+    const ExList& list = store->tables().gExList;
+    ASSERT_EQ(list.ExCnt, 2);
+    EXPECT_EQ(list.ExEntry[1].ExName, "Winter break");
+    EXPECT_EQ(list.ExEntry[1].ExDayCnt, 2);
+    EXPECT_EQ(list.ExEntry[2].ExName, "Weekly");
+    EXPECT_EQ(log.lines.back(), "Web: anna (192.0.2.7) added holiday Weekly");
+
+    // Deleted as the list showed it; a list seen before another change deletes nothing.
+    const std::string first = ExceptionListLines(list)[0];
+    EXPECT_EQ(post("/holidays/delete", "n=2&line=" + first + token, login.cookie).status, 200);
+    EXPECT_EQ(list.ExCnt, 2);
+    EXPECT_EQ(post("/holidays/delete", "n=1&line=" + first + token, login.cookie).status, 303);
+    ASSERT_EQ(list.ExCnt, 1);
+    EXPECT_EQ(list.ExEntry[1].ExName, "Weekly");
 }
 
 TEST(WebAccountsFile, KeepsOnlyArgon2idHashesInAFileOnlyItsOwnerReads) {
