@@ -206,9 +206,10 @@ int runWebEnable(int argc, char** argv) {
         return failed(command, "cannot write " + web::webConfigPath(settingsDir()) + ": " +
                                    std::strerror(error));
     }
-    std::printf("The web page is on: https://%s/ once the background service starts again.\n"
-                "Certificate SHA-256 fingerprint: %s\n",
-                listen.c_str(), web::certificateFingerprint(config.certificate).c_str());
+    std::printf(
+        "The web page is on: https://%s/ (a running background service starts it at once).\n"
+        "Certificate SHA-256 fingerprint: %s\n",
+        listen.c_str(), web::certificateFingerprint(config.certificate).c_str());
     web::WebAccounts accounts(folder + "/users");
     if (accounts.load() && accounts.accounts().empty()) {
         std::printf("No account can log in yet: add one with tintora-cli web-user add NAME.\n");
@@ -227,7 +228,7 @@ int runWebDisable(int argc, char** argv) {
         error != 0) {
         return failed("web disable", std::strerror(error));
     }
-    std::printf("The web page is off once the background service starts again.\n");
+    std::printf("The web page is off (a running background service stops it at once).\n");
     return 0;
 }
 

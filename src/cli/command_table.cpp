@@ -120,9 +120,9 @@ const Command commands[] = {
      "127.0.0.1:8443, this computer only) with HTTPS only. Without --cert and --key a\n"
      "certificate is made for this computer's names and kept in the settings folder (key 0600);\n"
      "its SHA-256 fingerprint is printed so that the first visit can be checked. The service\n"
-     "reads it when it starts."},
+     "starts, stops or moves its page within a few seconds."},
     {"web disable", runWebDisable, "web disable",
-     "Turns the web page off once the background service starts again."},
+     "Turns the web page of the background service off."},
     {"web-user add", runWebUserAdd, "web-user add NAME [--viewer]",
      "Adds an account of the web page. The password is read from the terminal (twice, not\n"
      "shown) or from standard input, never from an argument; it is kept only as an Argon2id\n"

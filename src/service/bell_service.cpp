@@ -5,6 +5,7 @@
 #include "runtime/log_messages.h"
 #include "shell/app_paths.h"
 #include "shell/registry_store.h"
+#include "web/web_config.h"
 #include "web/web_page_service.h"
 
 #include <QCoreApplication>
@@ -33,7 +34,9 @@ BellService::BellService(const ServiceInputs& inputs, const Clock& clock,
                RuntimeOptions{.role = RingerRole::Service,
                               .monthFirst = monthFirst(inputs.locale),
                               .dailyClockUpdate = true})
-    , settingsWatcher_(inputs.userRegistryPath) {
+    , settingsWatcher_(inputs.userRegistryPath)
+    , settingsDir_(std::filesystem::path(inputs.userRegistryPath).parent_path().string())
+    , webSettingsWatcher_(web::webConfigFile(settingsDir_)) {
     log_.StartLogging();
     log_.LogVersion();
     settingsWatcher_.acceptCurrent();
@@ -54,13 +57,20 @@ BellService::BellService(const ServiceInputs& inputs, const Clock& clock,
     stopWait_.setInterval(100);
     connect(&stopWait_, &QTimer::timeout, this, &BellService::waitForQuiet);
     log_.WriteLog("Background service started for " + settings_.BellFilePath);
+    webSettingsWatcher_.acceptCurrent();
+    connect(&webSettingsWatcher_, &FileWatcher::changed, this, &BellService::startWebPage);
+    startWebPage();
+}
+
+void BellService::startWebPage() {
+    // The old page lets its port go before the new one takes it.
+    webPage_.reset();
     webPage_ = std::make_unique<web::WebPageService>(
         runtime_,
-        web::WebPagePlaces{
-            .settingsDir = std::filesystem::path(inputs.userRegistryPath).parent_path().string(),
-            .pagesDir =
-                QCoreApplication::applicationDirPath().toStdString() + "/../share/tintora/web",
-            .appDir = inputs.appDir});
+        web::WebPagePlaces{.settingsDir = settingsDir_,
+                           .pagesDir = QCoreApplication::applicationDirPath().toStdString() +
+                                       "/../share/tintora/web",
+                           .appDir = inputs_.appDir});
 }
 
 BellService::~BellService() {

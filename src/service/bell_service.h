@@ -53,6 +53,8 @@ public:
 private:
     void readSettings();
     void waitForQuiet();
+    // The web page as web.conf says, started anew when tintora-cli web changes it.
+    void startWebPage();
 
     ServiceInputs inputs_;
     Settings settings_;
@@ -60,6 +62,8 @@ private:
     LogWriter log_;
     BellRuntime runtime_;
     FileWatcher settingsWatcher_;
+    std::string settingsDir_;
+    FileWatcher webSettingsWatcher_;
     QTimer stopWait_;
     QElapsedTimer stopping_;
     std::function<void()> stopped_;

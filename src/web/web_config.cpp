@@ -46,6 +46,10 @@ std::string webConfigPath(const std::string& settingsDir) {
     return webFolder(settingsDir) + "/web.conf";
 }
 
+std::string webConfigFile(const std::string& settingsDir) {
+    return settingsDir + "/web/web.conf";
+}
+
 WebConfig readWebConfig(const std::string& path) {
     WebConfig config;
     const WholeFile file = readWholeFile(path, 64 * 1024);

@@ -28,6 +28,8 @@ struct WebConfig {
 // The folder of the web page's files: <settings folder>/web, made 0700 when missing.
 std::string webFolder(const std::string& settingsDir);
 std::string webConfigPath(const std::string& settingsDir);
+// The same path, without making the folder.
+std::string webConfigFile(const std::string& settingsDir);
 
 // The file's settings; the defaults (off) when it is missing or unreadable.
 WebConfig readWebConfig(const std::string& path);

@@ -101,8 +101,8 @@ WebResponse WebApp::holidaysPage(const Visit& visit, const std::string& message)
                    "<fieldset><legend>Weekly on</legend>";
         const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
         for (std::size_t day = 0; day < 7; ++day) {
-            content += "<label><input type=\"checkbox\" name=\"day" + std::to_string(day) +
-                       "\"> " + days[day] + "</label>";
+            content += "<label><input type=\"checkbox\" name=\"day" + std::to_string(day) + "\"> " +
+                       days[day] + "</label>";
         }
         content += "</fieldset><button type=\"submit\" id=\"add-holiday\">Add</button></form>";
         content += "<h2>Import a calendar</h2><form method=\"post\" "
@@ -146,7 +146,7 @@ WebResponse WebApp::addHoliday(Visit& visit) {
     ExceptionWizardModel wizard(work, true, 0);
     ExceptionWizardValues& values = wizard.values;
     const std::string kind = form.field("kind");
-    values.kind = kind == "daily" ? ExTypes::xDaily
+    values.kind = kind == "daily"    ? ExTypes::xDaily
                   : kind == "weekly" ? ExTypes::xWeekly
                                      : ExTypes::xSelect;
     const std::optional<TDateTime> from = formTime(form.field("from"));

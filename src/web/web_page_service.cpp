@@ -15,7 +15,7 @@ namespace tintora::web {
 
 WebPageService::WebPageService(BellRuntime& runtime, const WebPagePlaces& places)
     : runtime_(runtime) {
-    const WebConfig config = readWebConfig(webConfigPath(places.settingsDir));
+    const WebConfig config = readWebConfig(webConfigFile(places.settingsDir));
     if (!config.enabled) {
         return;
     }
@@ -46,7 +46,11 @@ WebPageService::WebPageService(BellRuntime& runtime, const WebPagePlaces& places
     log.WriteLog("Web page started on https://" + config.listen + "/");
 }
 
-WebPageService::~WebPageService() = default;
+WebPageService::~WebPageService() {
+    if (server_) {
+        runtime_.log().WriteLog("Web page stopped");
+    }
+}
 
 std::string WebPageService::ringNow(const std::string& bellOrFile, const std::string& by) {
     return runtime_.control().ringNow(bellOrFile, 0, false, by);

@@ -339,6 +339,20 @@ class SecurityAgainstTheRealService(unittest.TestCase):
         # A right login forgets the failures above, before the lockout test counts its own.
         self.assertEqual(Https(self.service).login(ADMIN, ADMIN_PASSWORD), 303)
 
+    def test_6_web_disable_and_enable_take_effect_in_the_running_service(self):
+        disabled = self.service.cli("web", "disable")
+        self.assertEqual(disabled.returncode, 0, disabled.stderr)
+        self.service.wait_for_log("Web page stopped")
+        with self.assertRaises(ConnectionRefusedError):
+            socket.create_connection(("127.0.0.1", self.service.port), timeout=10).close()
+        enabled = self.service.cli("web", "enable", "--listen", "127.0.0.1:%d" % self.service.port)
+        self.assertEqual(enabled.returncode, 0, enabled.stderr)
+        self.assertIn(self.service.fingerprint, enabled.stdout)  # the certificate is kept
+        end = time.monotonic() + 30
+        while self.service.log_text().count("Web page started") < 2 and time.monotonic() < end:
+            time.sleep(0.1)
+        self.assertEqual(Https(self.service).login(ADMIN, ADMIN_PASSWORD), 303)
+
     def test_9_five_wrong_passwords_lock_the_address_out(self):
         client = Https(self.service)
         for attempt in range(5):
