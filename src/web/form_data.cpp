@@ -90,6 +90,22 @@ std::string urlDecode(const std::string& text) {
     return decoded;
 }
 
+std::string urlEncode(const std::string& text) {
+    static const char* const Digits = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~') {
+            encoded += c;
+        } else {
+            encoded += '%';
+            encoded += Digits[byte >> 4];
+            encoded += Digits[byte & 15];
+        }
+    }
+    return encoded;
+}
+
 std::map<std::string, std::string> parseUrlEncoded(const std::string& text) {
     std::map<std::string, std::string> fields;
     std::size_t at = 0;

@@ -25,6 +25,8 @@ struct FormData {
 
 // "%41+b" -> "A b".
 std::string urlDecode(const std::string& text);
+// Every byte but letters, digits and "-._~" as %XX, for a value in a link.
+std::string urlEncode(const std::string& text);
 // "a=1&b=2" into its fields.
 std::map<std::string, std::string> parseUrlEncoded(const std::string& text);
 // The form of a POST body with the given Content-Type; nothing when it is malformed.

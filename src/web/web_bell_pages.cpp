@@ -100,7 +100,7 @@ WebResponse WebApp::bellsPage(const Visit& visit) const {
         const AlRec& bell = tables.Alarms[static_cast<std::size_t>(n)];
         const std::string number = std::to_string(n);
         const std::string name = escapeHtml(bell.alname);
-        const std::string which = "n=" + number + "&amp;name=" + escapeHtml(bell.alname);
+        const std::string which = "n=" + number + "&amp;name=" + urlEncode(bell.alname);
         content += "<tr><td>" + number + "</td><td>" + (bell.enabled ? "on" : "off") + "</td><td>" +
                    name + "</td><td>" + kindWord(bell) + "</td><td>" +
                    escapeHtml(baseName(bell.mu.wavfile)) + "</td>";

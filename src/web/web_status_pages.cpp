@@ -95,8 +95,14 @@ WebResponse WebApp::control(Visit& visit) {
     std::string problem;
     std::string done;
     if (action == "ring") {
+        // Only a bell of the list: the control interface would also take a file's path.
         const std::string bell = visit.form.field("bell");
-        problem = parts_.control.ringNow(bell, visit.by);
+        const BellTables& tables = parts_.store.tables();
+        bool known = false;
+        for (std::int32_t n = 1; n <= tables.AlarmCount; ++n) {
+            known = known || tables.Alarms[static_cast<std::size_t>(n)].alname == bell;
+        }
+        problem = known ? parts_.control.ringNow(bell, visit.by) : "No bell is named " + bell + ".";
         done = "Ringing " + bell + ".";
     } else if (action == "stop") {
         parts_.control.stop(visit.by);

@@ -153,6 +153,10 @@ TEST_F(WebPagesTest, RingNowStopAndEmergencyNameTheAccountAndAddress) {
              "action=ring&bell=Morning", "action=stop", "action=emergency&kind=lockdown"}) {
         EXPECT_EQ(post("/control", body + "&csrf=" + login.csrf, login.cookie).status, 200);
     }
+    // A path is not a bell, though the control interface would play a file by its path.
+    EXPECT_NE(post("/control", "action=ring&bell=%2Fetc%2Fpasswd&csrf=" + login.csrf, login.cookie)
+                  .body.find("Refused: No bell is named /etc/passwd."),
+              std::string::npos);
     EXPECT_EQ(control.calls,
               (std::vector<std::string>{"ring Morning by Web: anna (192.0.2.7)",
                                         "stop by Web: anna (192.0.2.7)",

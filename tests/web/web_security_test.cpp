@@ -176,6 +176,12 @@ TEST_F(WebAppTest, WhatUsersTypedIsShownAsTextNeverAsMarkup) {
     EXPECT_EQ(page.find(name), std::string::npos);
     EXPECT_NE(page.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
     EXPECT_EQ(get("/log?q=%3Cscript%3E", login.cookie).body.find("<script>"), std::string::npos);
+    // The links of the list carry the name URL-encoded, so that it comes back whole.
+    EXPECT_NE(page.find("/bells/edit?n=2&amp;name=%3Cscript%3Ealert%281%29%3C%2Fscript%3E"),
+              std::string::npos);
+    EXPECT_EQ(
+        get("/bells/edit?n=2&name=%3Cscript%3Ealert%281%29%3C%2Fscript%3E", login.cookie).status,
+        200);
 }
 
 TEST(SoundUploadNames, PathsNulsAndOtherKindsOfFileAreRefused) {
