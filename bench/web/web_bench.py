@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The web page's speed and cost: the Status and Bells pages for 1,000 bells over loopback (p50,
-# p95), and the background service's idle CPU and memory with the web page off and on.
+# p95), a login (its Argon2id check), and the background service's idle CPU and memory with the web
+# page off and on.
 import os
 import sys
 import time
-import urllib.parse
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "web"))
 import web_e2e_test as e2e  # noqa: E402  (the test's private world: folders, sound server, bus)
@@ -13,6 +13,7 @@ import web_e2e_test as e2e  # noqa: E402  (the test's private world: folders, so
 BELLS = 1000
 REQUESTS = int(os.environ.get("WEB_BENCH_REQUESTS", "200"))
 IDLE_SECONDS = int(os.environ.get("WEB_BENCH_IDLE_SECONDS", "30"))
+LOGINS = 20
 
 
 def bell_file(sound):
@@ -78,8 +79,13 @@ def main():
         time.sleep(3)
         on = cpu_and_memory(service.process.pid, IDLE_SECONDS)
 
-        client = e2e.Https(service)
-        assert client.login("bench", "bench-password") == 303
+        # A login checks an Argon2id hash on the service's event loop: how long that holds it.
+        logins = []
+        for _ in range(LOGINS):
+            client = e2e.Https(service)
+            began = time.perf_counter()
+            assert client.login("bench", "bench-password") == 303
+            logins.append((time.perf_counter() - began) * 1000)
         assert "Bell %d<" % BELLS in client.request("GET", "/bells")[1], "the bells were not read"
         figures = {}
         for page in ("/", "/bells"):
@@ -98,6 +104,8 @@ def main():
             times = figures[page]
             print("  %-7s p50 %6.1f ms   p95 %6.1f ms   max %6.1f ms" % (
                 name, percentile(times, 50), percentile(times, 95), max(times)))
+        print("  Login   p50 %6.1f ms   p95 %6.1f ms   (%d logins)" % (
+            percentile(logins, 50), percentile(logins, 95), LOGINS))
         print("Service idle for %d s (CPU of one core, resident memory):" % IDLE_SECONDS)
         print("  web page off                 %5.2f %%   %6.1f MiB" % off)
         print("  web page on                  %5.2f %%   %6.1f MiB" % on)
