@@ -63,6 +63,10 @@ BellService::BellService(const ServiceInputs& inputs, const Clock& clock,
 }
 
 void BellService::startWebPage() {
+    // A file touched but not changed keeps the page and its sessions.
+    if (webPage_ && webPage_->config() == web::readWebConfig(web::webConfigFile(settingsDir_))) {
+        return;
+    }
     // The old page lets its port go before the new one takes it.
     webPage_.reset();
     webPage_ = std::make_unique<web::WebPageService>(

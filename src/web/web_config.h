@@ -23,6 +23,8 @@ struct WebConfig {
     std::string listen = DefaultListen;
     std::string certificate; // PEM files, absolute paths
     std::string key;
+
+    friend bool operator==(const WebConfig&, const WebConfig&) = default;
 };
 
 // The folder of the web page's files: <settings folder>/web, made 0700 when missing.

@@ -14,8 +14,9 @@
 namespace tintora::web {
 
 WebPageService::WebPageService(BellRuntime& runtime, const WebPagePlaces& places)
-    : runtime_(runtime) {
-    const WebConfig config = readWebConfig(webConfigFile(places.settingsDir));
+    : runtime_(runtime)
+    , config_(readWebConfig(webConfigFile(places.settingsDir))) {
+    const WebConfig& config = config_;
     if (!config.enabled) {
         return;
     }

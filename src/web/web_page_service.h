@@ -2,6 +2,7 @@
 // The web page inside the background service: its settings read, its server started, its log lines.
 #pragma once
 
+#include "web/web_config.h"
 #include "web/web_control.h"
 
 #include <memory>
@@ -31,6 +32,8 @@ public:
     ~WebPageService() override;
 
     bool listening() const { return server_ != nullptr; }
+    // The settings it was started with.
+    const WebConfig& config() const { return config_; }
 
     std::string ringNow(const std::string& bellOrFile, const std::string& by) override;
     std::string startEmergency(const std::string& kind, const std::string& by) override;
@@ -39,6 +42,7 @@ public:
 
 private:
     BellRuntime& runtime_;
+    WebConfig config_;
     std::unique_ptr<WebApp> app_;
     std::unique_ptr<HttpsServer> server_;
 };

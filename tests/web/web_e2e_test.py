@@ -27,6 +27,7 @@ CLI = os.environ["TINTORA_CLI"]
 SANDBOX = os.environ["TINTORA_AUDIO_SANDBOX"]
 ADMIN, ADMIN_PASSWORD = "anna", "correct-horse-battery"
 VIEWER, VIEWER_PASSWORD = "victor", "viewer-password"
+FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"
 
 
 def free_port():
@@ -76,11 +77,25 @@ class Service:
         return subprocess.run([CLI, *arguments], env=self.env, input=stdin, capture_output=True,
                               text=True, timeout=120)
 
-    def start(self):
+    def start(self, fake_clock=False):
+        """With `fake_clock`, the service's own clock (not the machine's) follows set_clock."""
+        env = dict(self.env)
+        if fake_clock:
+            self.offset = os.path.join(self.dir, "clock-offset")
+            self.set_clock(0)
+            env.update(LD_PRELOAD=FAKETIME, FAKETIME_TIMESTAMP_FILE=self.offset,
+                       FAKETIME_NO_CACHE="1", FAKETIME_DONT_FAKE_MONOTONIC="1",
+                       NO_FAKE_STAT="1")
         self.errors = open(os.path.join(self.dir, "service-stderr.txt"), "w+")
-        self.process = subprocess.Popen([SERVICE], env=self.env, stdout=subprocess.DEVNULL,
+        self.process = subprocess.Popen([SERVICE], env=env, stdout=subprocess.DEVNULL,
                                         stderr=self.errors)
         self.wait_for_log("Web page started on https://127.0.0.1:%d/" % self.port)
+
+    def set_clock(self, seconds):
+        """The service's clock, this many seconds ahead of the machine's."""
+        with open(self.offset + ".new", "w") as f:
+            f.write("%+d\n" % seconds)
+        os.rename(self.offset + ".new", self.offset)
 
     def log_text(self):
         folder = os.path.join(self.app, "logs")
@@ -130,18 +145,18 @@ class Service:
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
-def set_up_service(test_class):
+def set_up_service(test_class, fake_clock=False):
     service = Service()
     test_class.service = service
     try:
-        fill_service(service)
+        fill_service(service, fake_clock)
     except BaseException:
         service.close()
         raise
     test_class.web = os.path.join(service.config, "Tintora", "web")
 
 
-def fill_service(service):
+def fill_service(service, fake_clock):
     # An empty bell file, as the service would make it.
     with open(os.path.join(service.app, "tnfile.ini"), "w", newline="") as f:
         f.write("[Alarm Info]\r\nVersion=1.10\r\nallowWake=1\r\ngExCnt=0\r\nAlarm Count=0\r\n")
@@ -162,7 +177,7 @@ def fill_service(service):
                            "--start", start, "--recur", recur,
                            "--file", os.path.join(service.app, "tnfile.ini"))
         assert made.returncode == 0, made.stderr
-    service.start()
+    service.start(fake_clock)
 
 
 class Https:
@@ -206,7 +221,8 @@ class Https:
 class SecurityAgainstTheRealService(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        set_up_service(cls)
+        assert os.path.exists(FAKETIME), "libfaketime is missing (package faketime)"
+        set_up_service(cls, fake_clock=True)
 
     @classmethod
     def tearDownClass(cls):
@@ -353,13 +369,33 @@ class SecurityAgainstTheRealService(unittest.TestCase):
             time.sleep(0.1)
         self.assertEqual(Https(self.service).login(ADMIN, ADMIN_PASSWORD), 303)
 
-    def test_9_five_wrong_passwords_lock_the_address_out(self):
+    def test_7_a_session_idle_for_thirty_minutes_gets_the_login_page(self):
+        client = Https(self.service)
+        self.assertEqual(client.login(ADMIN, ADMIN_PASSWORD), 303)
+        self.service.set_clock(29 * 60)
+        answer, page = client.request("GET", "/")
+        self.assertEqual(answer.status, 200)
+        self.assertIn('id="schedule"', page)
+        self.service.set_clock(29 * 60 + 31 * 60)
+        answer, _ = client.request("GET", "/")
+        self.assertEqual((answer.status, answer.getheader("Location")), (303, "/login"))
+        answer, page = client.request("GET", "/login")
+        self.assertIn("Log in", page)
+
+    def test_9_five_wrong_passwords_lock_the_address_out_for_five_minutes(self):
+        ahead = 60 * 60  # after test 7
+        self.service.set_clock(ahead)
         client = Https(self.service)
         for attempt in range(5):
             self.assertEqual(client.login(ADMIN, "wrong-%d" % attempt), 401)
         self.assertEqual(client.login(ADMIN, ADMIN_PASSWORD), 429)
         self.service.wait_for_log("Web: 5 failed logins from 127.0.0.1: locked out for 5 minutes")
         self.assertNotIn("wrong-", self.service.log_text())
+        # The right password stays refused until the lock ends, then opens a session.
+        self.service.set_clock(ahead + 4 * 60 + 40)
+        self.assertEqual(client.login(ADMIN, ADMIN_PASSWORD), 429)
+        self.service.set_clock(ahead + 5 * 60 + 10)
+        self.assertEqual(client.login(ADMIN, ADMIN_PASSWORD), 303)
 
 
 def chromium_missing():
