@@ -40,8 +40,6 @@ public:
     // CSRF token; a request without a live session is sent to the login page.
     WebResponse handle(const WebRequest& request);
 
-    WebSessions& sessions() { return sessions_; }
-
 private:
     struct Visit {
         const WebRequest& request;

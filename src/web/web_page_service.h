@@ -31,7 +31,6 @@ public:
     WebPageService(BellRuntime& runtime, const WebPagePlaces& places);
     ~WebPageService() override;
 
-    bool listening() const { return server_ != nullptr; }
     // The settings it was started with.
     const WebConfig& config() const { return config_; }
 

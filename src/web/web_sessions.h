@@ -43,7 +43,6 @@ public:
     void close(const std::string& token);
     // Every session of an account whose password or role changed, or that was removed.
     void closeAccount(const std::string& account);
-    std::size_t count() const { return sessions_.size(); }
 
 private:
     std::int64_t nowMillis() const;
