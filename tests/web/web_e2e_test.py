@@ -451,6 +451,11 @@ class BrowserAgainstTheRealService(unittest.TestCase):
         WebDriverWait(self.browser, 10).until(expected_conditions.text_to_be_present_in_element(
             (By.CSS_SELECTOR, selector), text), "%r never showed %r" % (selector, text))
 
+    def assertNoOutsideResources(self):
+        page = self.browser.page_source
+        self.assertIsNone(re.search(r'(src|href|action)="(https?:)?//', page), page)
+        self.assertNotIn("<script", page)
+
     def set_value(self, selector, value):
         self.browser.execute_script("arguments[0].value = arguments[1];", self.find(selector),
                                     value)
@@ -459,10 +464,11 @@ class BrowserAgainstTheRealService(unittest.TestCase):
         browser = self.browser
         browser.get(self.base + "/")
         self.assertTrue(browser.current_url.endswith("/login"))
-        self.find("#name").send_keys(ADMIN)
-        self.find("#password").send_keys(ADMIN_PASSWORD)
-        self.find("button[type=submit]").click()
+        # By keyboard alone: the name field has the focus, Tab leads on, Enter logs in.
+        from selenium.webdriver.common.keys import Keys
+        browser.switch_to.active_element.send_keys(ADMIN, Keys.TAB, ADMIN_PASSWORD, Keys.ENTER)
         self.wait_for("#ringer", "the background service")
+        self.assertNoOutsideResources()
         self.assertIn("Daily", self.find("#schedule").text)
 
         # A bell a few seconds ahead, heard at the sink.
@@ -476,6 +482,7 @@ class BrowserAgainstTheRealService(unittest.TestCase):
         recording = self.service.record("office", 14)
         self.find("#save-bell").click()
         self.wait_for("#bells", "Soon")
+        self.assertNoOutsideResources()
         self.service.wait_for_log("Web: anna (127.0.0.1) added bell Soon")
         self.service.wait_for_log("Playing scheduled event - Sound File: " +
                                   os.path.join(self.service.app, "sounds", "short.wav"))
