@@ -35,6 +35,11 @@ packages=(
     python3-icalendar python3-dateutil
     # systemd-analyze checks the background service's user unit
     systemd
+    # the web page: HTTPS served by Qt HttpServer, Argon2id password hashes and session tokens
+    # from libsodium, its own certificate made by the openssl command
+    qt6-httpserver-dev libsodium-dev openssl
+    # the web page's end-to-end test: Debian's chromium driven headless through chromedriver
+    chromium chromium-driver python3-selenium
 )
 
 missing=()

@@ -44,6 +44,7 @@ for f in /usr/bin/tintora /usr/bin/tintora-service /usr/bin/tintora-cli /usr/sha
          /usr/share/icons/hicolor/48x48/apps/org.tintora.Tintora.png \
          /usr/share/tintora/sounds/school-bell.wav /usr/share/tintora/sounds/chime.mp3 \
          /usr/share/tintora/emergency/lockdown.wav \
+         /usr/share/tintora/web/page.html /usr/share/tintora/web/style.css \
          /usr/share/man/man1/tintora.1.gz /usr/share/man/man1/tintora-cli.1.gz \
          /usr/share/man/man1/tintora-service.1.gz \
          /usr/lib/systemd/user/tintora.service; do

@@ -115,6 +115,23 @@ const Command commands[] = {
      "  --dry-run          check and print, write nothing"},
     {"exception remove", runExceptionRemove, "exception remove EXCEPTION [--file PATH] [--dry-run]",
      "Deletes a holiday/exception, named by its name or by its number in exception list."},
+    {"web enable", runWebEnable, "web enable [--listen ADDRESS:PORT] [--cert FILE --key FILE]",
+     "Turns the web page of the background service on, listening on ADDRESS:PORT (default\n"
+     "127.0.0.1:8443, this computer only) with HTTPS only. Without --cert and --key a\n"
+     "certificate is made for this computer's names and kept in the settings folder (key 0600);\n"
+     "its SHA-256 fingerprint is printed so that the first visit can be checked. The service\n"
+     "starts, stops or moves its page within a few seconds."},
+    {"web disable", runWebDisable, "web disable",
+     "Turns the web page of the background service off."},
+    {"web-user add", runWebUserAdd, "web-user add NAME [--viewer]",
+     "Adds an account of the web page. The password is read from the terminal (twice, not\n"
+     "shown) or from standard input, never from an argument; it is kept only as an Argon2id\n"
+     "hash. --viewer: the account may look but not change."},
+    {"web-user remove", runWebUserRemove, "web-user remove NAME",
+     "Removes an account of the web page; its sessions end."},
+    {"web-user passwd", runWebUserPasswd, "web-user passwd NAME",
+     "Gives an account of the web page a new password, read as web-user add reads it; its\n"
+     "sessions end."},
 };
 
 } // namespace

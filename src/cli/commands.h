@@ -26,5 +26,10 @@ int runBellOff(int argc, char** argv);
 int runExceptionList(int argc, char** argv);
 int runExceptionAdd(int argc, char** argv);
 int runExceptionRemove(int argc, char** argv);
+int runWebEnable(int argc, char** argv);
+int runWebDisable(int argc, char** argv);
+int runWebUserAdd(int argc, char** argv);
+int runWebUserRemove(int argc, char** argv);
+int runWebUserPasswd(int argc, char** argv);
 
 } // namespace tintora::cli

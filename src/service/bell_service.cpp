@@ -5,6 +5,11 @@
 #include "runtime/log_messages.h"
 #include "shell/app_paths.h"
 #include "shell/registry_store.h"
+#include "web/web_config.h"
+#include "web/web_page_service.h"
+
+#include <QCoreApplication>
+#include <filesystem>
 
 namespace tintora {
 namespace {
@@ -29,7 +34,9 @@ BellService::BellService(const ServiceInputs& inputs, const Clock& clock,
                RuntimeOptions{.role = RingerRole::Service,
                               .monthFirst = monthFirst(inputs.locale),
                               .dailyClockUpdate = true})
-    , settingsWatcher_(inputs.userRegistryPath) {
+    , settingsWatcher_(inputs.userRegistryPath)
+    , settingsDir_(std::filesystem::path(inputs.userRegistryPath).parent_path().string())
+    , webSettingsWatcher_(web::webConfigFile(settingsDir_)) {
     log_.StartLogging();
     log_.LogVersion();
     settingsWatcher_.acceptCurrent();
@@ -50,6 +57,24 @@ BellService::BellService(const ServiceInputs& inputs, const Clock& clock,
     stopWait_.setInterval(100);
     connect(&stopWait_, &QTimer::timeout, this, &BellService::waitForQuiet);
     log_.WriteLog("Background service started for " + settings_.BellFilePath);
+    webSettingsWatcher_.acceptCurrent();
+    connect(&webSettingsWatcher_, &FileWatcher::changed, this, &BellService::startWebPage);
+    startWebPage();
+}
+
+void BellService::startWebPage() {
+    // A file touched but not changed keeps the page and its sessions.
+    if (webPage_ && webPage_->config() == web::readWebConfig(web::webConfigFile(settingsDir_))) {
+        return;
+    }
+    // The old page lets its port go before the new one takes it.
+    webPage_.reset();
+    webPage_ = std::make_unique<web::WebPageService>(
+        runtime_,
+        web::WebPagePlaces{.settingsDir = settingsDir_,
+                           .pagesDir = QCoreApplication::applicationDirPath().toStdString() +
+                                       "/../share/tintora/web",
+                           .appDir = inputs_.appDir});
 }
 
 BellService::~BellService() {

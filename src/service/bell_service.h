@@ -14,9 +14,14 @@
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace tintora {
+
+namespace web {
+class WebPageService;
+}
 
 // Where the service finds its folder and settings: the same as the window's.
 struct ServiceInputs {
@@ -48,6 +53,8 @@ public:
 private:
     void readSettings();
     void waitForQuiet();
+    // The web page as web.conf says, started anew when tintora-cli web changes it.
+    void startWebPage();
 
     ServiceInputs inputs_;
     Settings settings_;
@@ -55,9 +62,13 @@ private:
     LogWriter log_;
     BellRuntime runtime_;
     FileWatcher settingsWatcher_;
+    std::string settingsDir_;
+    FileWatcher webSettingsWatcher_;
     QTimer stopWait_;
     QElapsedTimer stopping_;
     std::function<void()> stopped_;
+    // The web page, when web.conf turns it on.
+    std::unique_ptr<web::WebPageService> webPage_;
 };
 
 } // namespace tintora
