@@ -26,5 +26,9 @@ int runBellOff(int argc, char** argv);
 int runExceptionList(int argc, char** argv);
 int runExceptionAdd(int argc, char** argv);
 int runExceptionRemove(int argc, char** argv);
+int runZones(int argc, char** argv);
+int runZoneAdd(int argc, char** argv);
+int runZoneRemove(int argc, char** argv);
+int runBellZones(int argc, char** argv);
 
 } // namespace tintora::cli
