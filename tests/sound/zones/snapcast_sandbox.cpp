@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
@@ -31,19 +32,25 @@ int freePort() {
     return ntohs(address.sin_port);
 }
 
+// Everything the child needs is made before the fork: this process has threads, so the child
+// may only call what is safe after a fork (no allocation) until it has replaced itself.
 pid_t spawn(const std::vector<std::string>& args, const std::string& logFile) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        std::vector<char*> argv;
-        for (const std::string& arg : args) {
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        }
-        argv.push_back(nullptr);
-        std::freopen(logFile.c_str(), "a", stderr);
-        std::freopen("/dev/null", "w", stdout);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(log, STDERR_FILENO);
         ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
+    ::close(log);
+    ::close(null);
     return pid;
 }
 
@@ -94,14 +101,8 @@ std::string SnapcastSandbox::start(const std::vector<std::string>& sinks) {
     if (std::string why = startServer(); !why.empty()) {
         return why;
     }
-    int instance = 1;
-    for (const std::string& sink : sinks) {
-        clients_.push_back(
-            spawn({"snapclient", "-h", "127.0.0.1", "-p", std::to_string(streamPort_), "--player",
-                   "pulse", "-s", sink, "--hostID", "tintora-" + sink, "-i",
-                   std::to_string(instance++), "--logsink", "stderr"},
-                  folder_ + "/client-" + sink + ".log"));
-    }
+    sinks_ = sinks;
+    restartClients();
     if (!waitForSpeakers(static_cast<int>(sinks.size()), 20)) {
         return "the snapclients did not join the stream (see " + folder_ + ")";
     }
@@ -125,12 +126,31 @@ void SnapcastSandbox::killServer() {
     end(server_);
 }
 
-void SnapcastSandbox::pauseServer() {
-    ::kill(server_, SIGSTOP);
+void SnapcastSandbox::restartClients() {
+    for (pid_t& client : clients_) {
+        end(client);
+    }
+    clients_.clear();
+    int instance = 1;
+    for (const std::string& sink : sinks_) {
+        clients_.push_back(
+            spawn({"snapclient", "-h", "127.0.0.1", "-p", std::to_string(streamPort_), "--player",
+                   "pulse", "-s", sink, "--hostID", "tintora-" + sink, "-i",
+                   std::to_string(instance++), "--logsink", "stderr"},
+                  folder_ + "/client-" + sink + ".log"));
+    }
 }
 
-void SnapcastSandbox::resumeServer() {
-    ::kill(server_, SIGCONT);
+std::string SnapcastSandbox::logs() const {
+    std::string text;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+        if (entry.path().extension() == ".log") {
+            std::ifstream file(entry.path());
+            text += "--- " + entry.path().filename().string() + "\n" +
+                    std::string(std::istreambuf_iterator<char>(file), {});
+        }
+    }
+    return text;
 }
 
 bool SnapcastSandbox::waitForSpeakers(int count, int seconds) {

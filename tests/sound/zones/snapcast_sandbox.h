@@ -27,13 +27,15 @@ public:
     // The server alone (its clients connect again by themselves); empty, or why not.
     std::string startServer();
     void killServer();
-    // SIGSTOP / SIGCONT of the server this sandbox started.
-    void pauseServer();
-    void resumeServer();
+    // Ends the clients and starts them again, as a speaker's service manager would: a
+    // snapclient 0.26 that lost its server can hang in its reconnection for good.
+    void restartClients();
     // Waits until `count` clients play the stream; false after `seconds`.
     bool waitForSpeakers(int count, int seconds);
 
     sound::zones::Zone zone() const { return zone_; }
+    // What the server and the clients logged, for a failure's message.
+    std::string logs() const;
     const std::string& folder() const { return folder_; }
 
 private:
@@ -41,6 +43,7 @@ private:
     std::string folder_;
     int streamPort_ = 0;
     pid_t server_ = -1;
+    std::vector<std::string> sinks_;
     std::vector<pid_t> clients_;
 };
 
