@@ -22,4 +22,6 @@ set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/complete_dbgsym.cmake)
 # them. The sound engine talks to the sound server itself.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse")
+# Zones of network speakers ring through a Snapcast server (docs/zones.md).
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "snapserver")
 include(CPack)

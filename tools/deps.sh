@@ -35,6 +35,9 @@ packages=(
     python3-icalendar python3-dateutil
     # systemd-analyze checks the background service's user unit
     systemd
+    # zones of network speakers: a bell converted to a stream's sample format (libsamplerate);
+    # the zone tests and benchmark run a private Snapcast server and its clients
+    libsamplerate0-dev snapserver snapclient
 )
 
 missing=()
