@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
 
     StderrLog log;
     tintora::sound::zones::ZoneOutputs zones(log);
-    zones.apply(tintora::sound::zones::ZonesText({snapcast.zone()}), bellFile, true);
+    zones.apply(tintora::sound::zones::ZonesText({snapcast.zone()}), {}, bellFile, true);
     tintora::sound::BellPlayer player(tintora::sound::createEngineAudioBackend(), log);
     player.setExtraOutputs(&zones);
     OnsetProbe office("office");

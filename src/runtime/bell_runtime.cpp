@@ -135,7 +135,8 @@ void BellRuntime::applySettings() {
 
 // Only the process that rings feeds the zones: a zone's source takes one connection.
 void BellRuntime::applyZones() {
-    zones_.apply(settings_.Zones, settings_.BellFilePath, duty_.ringing());
+    zones_.apply(settings_.Zones, sound::zones::SplitZoneNames(settings_.RingZones),
+                 settings_.BellFilePath, duty_.ringing());
 }
 
 void BellRuntime::restartDailyClockUpdate() {

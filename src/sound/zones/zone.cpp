@@ -112,4 +112,27 @@ const Zone* FindZone(const std::vector<Zone>& zones, std::string_view name) {
     return found == zones.end() ? nullptr : &*found;
 }
 
+std::vector<std::string> SplitZoneNames(std::string_view text) {
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at <= text.size();) {
+        std::size_t comma = text.find(',', at);
+        if (comma == std::string_view::npos) {
+            comma = text.size();
+        }
+        if (comma > at) {
+            names.emplace_back(text.substr(at, comma - at));
+        }
+        at = comma + 1;
+    }
+    return names;
+}
+
+std::string JoinZoneNames(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) {
+        text += (text.empty() ? "" : ",") + name;
+    }
+    return text;
+}
+
 } // namespace tintora::sound::zones

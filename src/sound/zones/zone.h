@@ -39,4 +39,8 @@ std::string ZonesText(const std::vector<Zone>& zones);
 
 const Zone* FindZone(const std::vector<Zone>& zones, std::string_view name);
 
+// Zone names as a setting keeps a list of them: separated by commas.
+std::vector<std::string> SplitZoneNames(std::string_view text);
+std::string JoinZoneNames(const std::vector<std::string>& names);
+
 } // namespace tintora::sound::zones

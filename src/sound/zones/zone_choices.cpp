@@ -3,6 +3,7 @@
 #include "sound/zones/zone_choices.h"
 
 #include "core/files.h"
+#include "sound/zones/zone.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -49,21 +50,6 @@ std::string unescaped(std::string_view text) {
     return result;
 }
 
-std::vector<std::string> splitZones(std::string_view text) {
-    std::vector<std::string> zones;
-    for (std::size_t at = 0; at <= text.size();) {
-        std::size_t comma = text.find(',', at);
-        if (comma == std::string_view::npos) {
-            comma = text.size();
-        }
-        if (comma > at) {
-            zones.emplace_back(text.substr(at, comma - at));
-        }
-        at = comma + 1;
-    }
-    return zones;
-}
-
 } // namespace
 
 std::string ZoneChoicesPath(const std::string& bellFilePath) {
@@ -99,7 +85,8 @@ ZoneChoicesReading ParseZoneChoices(std::string_view text) {
                                        "\" is not a bell's name and its zones");
             continue;
         }
-        reading.bells.push_back({unescaped(line.substr(0, tab)), splitZones(line.substr(tab + 1))});
+        reading.bells.push_back(
+            {unescaped(line.substr(0, tab)), SplitZoneNames(line.substr(tab + 1))});
     }
     return reading;
 }
@@ -120,11 +107,7 @@ std::string ZoneChoicesText(const std::vector<BellZones>& bells) {
     std::string text(FirstLine);
     text += '\n';
     for (const BellZones& bell : bells) {
-        std::string zones;
-        for (const std::string& zone : bell.zones) {
-            zones += (zones.empty() ? "" : ",") + zone;
-        }
-        text += escaped(bell.bell) + '\t' + zones + '\n';
+        text += escaped(bell.bell) + '\t' + JoinZoneNames(bell.zones) + '\n';
     }
     return text;
 }

@@ -42,9 +42,10 @@ ZoneOutputs::~ZoneOutputs() {
     feeds_.clear();
 }
 
-void ZoneOutputs::apply(const std::string& zonesText, const std::string& bellFilePath,
-                        bool active) {
+void ZoneOutputs::apply(const std::string& zonesText, const std::vector<std::string>& everyBell,
+                        const std::string& bellFilePath, bool active) {
     choicesPath_ = ZoneChoicesPath(bellFilePath);
+    everyBell_ = everyBell;
     const ZoneListReading reading = ParseZones(zonesText);
     if (reading.problems != loggedProblems_) {
         for (const std::string& problem : reading.problems) {
@@ -101,7 +102,13 @@ std::vector<ZoneFeed*> ZoneOutputs::zonesFor(const RingingBell& bell,
     for (const std::string& problem : choices.problems) {
         log_.WriteLog("The bell zones file " + choicesPath_ + " is damaged, " + problem);
     }
+    std::vector<std::string> names = everyBell_;
     for (const std::string& zone : ZonesOfBell(choices.bells, name)) {
+        if (std::find(names.begin(), names.end(), zone) == names.end()) {
+            names.push_back(zone);
+        }
+    }
+    for (const std::string& zone : names) {
         const auto found = feeds_.find(zone);
         if (found != feeds_.end()) {
             chosen.push_back(found->second.get());

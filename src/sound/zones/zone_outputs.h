@@ -30,7 +30,9 @@ public:
 
     // The zones (the settings' text) and the bell file they belong to. Inactive (another program
     // rings) no zone is fed; feeds of zones that changed start afresh. Problems are logged.
-    void apply(const std::string& zonesText, const std::string& bellFilePath, bool active);
+    // `everyBell` names the zones every bell rings in besides its own.
+    void apply(const std::string& zonesText, const std::vector<std::string>& everyBell,
+               const std::string& bellFilePath, bool active);
 
     void prepare(const RingingBell& bell, PlayLength length, StartMoment moment) override;
     void ring(const RingingBell& bell, PlayLength length) override;
@@ -56,6 +58,7 @@ private:
     LogSink& log_;
     std::string choicesPath_;
     std::vector<Zone> zones_;
+    std::vector<std::string> everyBell_;
     std::map<std::string, std::unique_ptr<ZoneFeed>> feeds_;
     std::map<std::string, bool> everReachable_;
     std::vector<std::string> loggedProblems_;
