@@ -102,6 +102,9 @@ protected:
 };
 
 TEST_F(ZonesTest, ABellSoundsOnItsSecondInBothSpeakersAndAnEmergencyToneAndStopReachThem) {
+    ASSERT_EQ(sound::zones::WriteZoneChoices(sound::zones::ZoneChoicesPath(bellFile()),
+                                             {{"Assembly", {"HALL", "ROOF"}}}),
+              0);
     const Clock::time_point moment = ringAssemblyIn(8);
     start(QStringLiteral(TINTORA_SERVICE), {}, busEnvironment());
     ASSERT_TRUE(waitForLog("Zone HALL is reachable: bells ring in it")) << logText();
@@ -116,6 +119,8 @@ TEST_F(ZonesTest, ABellSoundsOnItsSecondInBothSpeakersAndAnEmergencyToneAndStopR
     EXPECT_LE(std::abs(a), MostFromMoment);
     EXPECT_LE(std::abs(b), MostFromMoment);
     EXPECT_LE(std::abs(a - b), MostBetweenSpeakers);
+    EXPECT_TRUE(waitForLog("Missed scheduled event - Assembly: zone ROOF is not set up", 1, 3000))
+        << "a zone named beside the bell file that is not set up";
 
     QTest::qWait(1000); // the bell has ended everywhere
     arm();
