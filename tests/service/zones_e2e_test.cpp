@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QTest>
 #include <cmath>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -137,7 +138,7 @@ TEST_F(ZonesTest, ABellSoundsOnItsSecondInBothSpeakersAndAnEmergencyToneAndStopR
 }
 
 TEST_F(ZonesTest, AnUnreachableZoneIsLoggedListedAndRingsAgainWhenItIsBack) {
-    start(QStringLiteral(TINTORA_SERVICE), {}, busEnvironment());
+    QProcess& service = start(QStringLiteral(TINTORA_SERVICE), {}, busEnvironment());
     ASSERT_TRUE(waitForLog("Zone HALL is reachable: bells ring in it")) << logText();
     Result zones = cli({QStringLiteral("zones")});
     EXPECT_EQ(zones.exitCode, 0);
@@ -172,6 +173,21 @@ TEST_F(ZonesTest, AnUnreachableZoneIsLoggedListedAndRingsAgainWhenItIsBack) {
     EXPECT_TRUE(heard(*speakerA, 10000)) << "the next bell rings in the zone again";
     EXPECT_TRUE(heard(*speakerB, 3000));
     EXPECT_EQ(logCount("Missed scheduled event - Assembly"), 1u) << logText();
+
+    // The service held up longer than its feed's lead: the server stamps afresh, and the next
+    // bell still leaves both speakers on its moment.
+    QTest::qWait(1500);
+    ::kill(static_cast<pid_t>(service.processId()), SIGSTOP);
+    QTest::qWait(400);
+    ::kill(static_cast<pid_t>(service.processId()), SIGCONT);
+    const Clock::time_point moment = ringAssemblyIn(4);
+    arm();
+    ASSERT_TRUE(heard(*speakerA, 10000));
+    ASSERT_TRUE(heard(*speakerB, 3000));
+    std::printf("after a stall: speaker A %+.2f ms, B %+.2f ms\n", msFrom(*speakerA, moment),
+                msFrom(*speakerB, moment));
+    EXPECT_LE(std::abs(msFrom(*speakerA, moment)), MostFromMoment);
+    EXPECT_LE(std::abs(msFrom(*speakerB, moment)), MostFromMoment);
 }
 
 } // namespace

@@ -61,7 +61,7 @@ ZoneFeed::~ZoneFeed() {
 std::string ZoneFeed::play(const DecodedSound& sound, Clock::time_point moment, PlayLength length) {
     int rate = 0;
     int channels = 0;
-    Clock::time_point stamp;
+    unsigned connection = 0;
     {
         const std::lock_guard lock(mutex_);
         if (socket_ < 0 || reachable_ != true) {
@@ -69,7 +69,7 @@ std::string ZoneFeed::play(const DecodedSound& sound, Clock::time_point moment, 
         }
         rate = rate_;
         channels = channels_;
-        stamp = firstStamp_;
+        connection = connection_;
     }
     auto converted = convertForZone(sound, rate, channels);
     if (const auto* why = std::get_if<std::string>(&converted)) {
@@ -77,10 +77,11 @@ std::string ZoneFeed::play(const DecodedSound& sound, Clock::time_point moment, 
     }
     auto samples = std::get<std::shared_ptr<const DecodedSound>>(std::move(converted));
     const std::lock_guard lock(mutex_);
-    if (socket_ < 0 || firstStamp_ != stamp) {
+    if (socket_ < 0 || connection_ != connection) {
         return reason_.empty() ? "the connection was made again" : reason_;
     }
     Placed placed;
+    placed.moment = moment;
     placed.startFrame =
         std::max(written_,
                  framesIn(moment - std::chrono::milliseconds(zone_.bufferMs) - firstStamp_, rate_));
@@ -183,6 +184,7 @@ bool ZoneFeed::connect() {
     ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     const std::lock_guard lock(mutex_);
     socket_ = socket;
+    ++connection_;
     rate_ = report_.rate;
     channels_ = report_.channels;
     written_ = 0;
@@ -215,8 +217,10 @@ bool ZoneFeed::writeDue() {
         const auto frameBytes = static_cast<std::size_t>(channels_) * sizeof(std::int16_t);
         const std::size_t mostUnsent =
             static_cast<std::size_t>(framesIn(MostUnsent, rate_)) * frameBytes;
-        const std::int64_t target = framesIn(
-            Clock::now() - firstStamp_ - std::chrono::milliseconds(report_.chunkMs) + Lead, rate_);
+        const auto now = Clock::now();
+        followResync(now);
+        const std::int64_t target =
+            framesIn(now - firstStamp_ - std::chrono::milliseconds(report_.chunkMs) + Lead, rate_);
         std::vector<std::int16_t> block;
         while (written_ < target && unsent_.size() < mostUnsent) {
             const std::int64_t count = std::min(target - written_, FramesPerWrite);
@@ -262,6 +266,36 @@ bool ZoneFeed::writeDue() {
         return false;
     }
     return true;
+}
+
+// With the lock held. Written this late (this thread was held up longer than the lead), the server
+// waited for a chunk beyond its time: after such a late read it stamps the next chunk afresh, with
+// the moment it reads it (now, since what follows is written at once) less one chunk. The stamps
+// follow it, and a bell that has not started is placed again on its moment.
+void ZoneFeed::followResync(Clock::time_point now) {
+    const auto chunk = std::chrono::milliseconds(report_.chunkMs);
+    const std::int64_t chunkFrames = framesIn(chunk, rate_);
+    const auto frameBytes = static_cast<std::int64_t>(channels_) * 2;
+    const std::int64_t delivered =
+        written_ - static_cast<std::int64_t>(unsent_.size()) / frameBytes;
+    if (chunkFrames <= 0) {
+        return;
+    }
+    const std::int64_t waiting = delivered / chunkFrames; // the chunk the server reads next
+    if (now - (firstStamp_ + chunk * (waiting + 1)) <= chunk) {
+        return;
+    }
+    firstStamp_ = now - chunk * (waiting + 2);
+    if (placed_ && placed_->startFrame >= written_) {
+        const std::int64_t length = placed_->endFrame - placed_->startFrame;
+        placed_->startFrame =
+            std::max(written_, framesIn(placed_->moment -
+                                            std::chrono::milliseconds(zone_.bufferMs) - firstStamp_,
+                                        rate_));
+        if (placed_->endFrame != std::numeric_limits<std::int64_t>::max()) {
+            placed_->endFrame = placed_->startFrame + length;
+        }
+    }
 }
 
 void ZoneFeed::setState(bool reachable, const std::string& reason) {

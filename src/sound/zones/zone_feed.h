@@ -58,6 +58,7 @@ public:
 private:
     struct Placed {
         std::shared_ptr<const DecodedSound> sound;
+        Clock::time_point moment;
         std::int64_t startFrame = 0;
         std::int64_t endFrame = 0;
         bool repeated = false;
@@ -68,6 +69,7 @@ private:
     bool connect();
     void disconnect(const std::string& why);
     bool writeDue();
+    void followResync(Clock::time_point now);
     void setState(bool reachable, const std::string& reason);
 
     const Zone zone_;
@@ -85,6 +87,7 @@ private:
     int socket_ = -1;
     Clock::time_point firstStamp_;
     std::int64_t written_ = 0;
+    unsigned connection_ = 0; // counts the connections made
     int rate_ = 0;
     int channels_ = 0;
     std::string unsent_;
