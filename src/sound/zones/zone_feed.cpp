@@ -139,7 +139,7 @@ void ZoneFeed::feed() {
     for (;;) {
         std::string problem;
         bool ready = false;
-        bool idleLong = false;
+        bool fresh = false;
         {
             const std::lock_guard lock(mutex_);
             if (quit_) {
@@ -147,10 +147,12 @@ void ZoneFeed::feed() {
             }
             problem = report_.problem;
             ready = reported_ && problem.empty();
-            idleLong = socket_ >= 0 && !placed_ && Clock::now() - connectedAt_ > ReconnectEvery;
+            fresh = socket_ >= 0 && !placed_ && Clock::now() - connectedAt_ > ReconnectEvery;
         }
-        if (socket_ >= 0 && (!problem.empty() || idleLong)) {
+        if (socket_ >= 0 && !problem.empty()) {
             disconnect(problem);
+        } else if (fresh) {
+            startAfresh();
         }
         if (socket_ < 0) {
             if (!ready || !connect()) {
@@ -183,21 +185,34 @@ bool ZoneFeed::connect() {
     const int on = 1;
     ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     const std::lock_guard lock(mutex_);
+    if (socket_ >= 0) {
+        ::close(socket_); // a fresh start: the old one is let go only now, with the new at hand
+    }
     socket_ = socket;
     ++connection_;
     rate_ = report_.rate;
     channels_ = report_.channels;
     written_ = 0;
     unsent_.clear();
-    placed_.reset();
     connectedAt_ = Clock::now();
     // The server reads the first chunk as soon as the lead below arrives, and stamps it then less
     // one chunk.
     firstStamp_ = connectedAt_ - std::chrono::milliseconds(report_.chunkMs);
+    if (placed_ && (placed_->sound->sampleRate != rate_ || placed_->sound->channels != channels_)) {
+        placed_.reset();
+    } else if (placed_) {
+        placeAgain();
+    }
     return true;
 }
 
-// An empty reason: a planned fresh start, no change of state.
+// The connection ends once the server has read all that was written (it takes a new one only
+// after it has seen the end of the old), so that the fresh one starts its stamps now.
+void ZoneFeed::startAfresh() {
+    std::this_thread::sleep_for(Lead + 2 * std::chrono::milliseconds(report().chunkMs));
+    connect();
+}
+
 void ZoneFeed::disconnect(const std::string& why) {
     {
         const std::lock_guard lock(mutex_);
@@ -287,15 +302,18 @@ void ZoneFeed::followResync(Clock::time_point now) {
     }
     firstStamp_ = now - chunk * (waiting + 2);
     if (placed_ && placed_->startFrame >= written_) {
-        const std::int64_t length = placed_->endFrame - placed_->startFrame;
-        placed_->startFrame =
-            std::max(written_, framesIn(placed_->moment -
-                                            std::chrono::milliseconds(zone_.bufferMs) - firstStamp_,
-                                        rate_));
-        if (placed_->endFrame != std::numeric_limits<std::int64_t>::max()) {
-            placed_->endFrame = placed_->startFrame + length;
-        }
+        placeAgain();
     }
+}
+
+// With the lock held: the placed bell's frames from its moment, on the stamps as they are now.
+void ZoneFeed::placeAgain() {
+    const bool endless = placed_->endFrame == std::numeric_limits<std::int64_t>::max();
+    const std::int64_t length = placed_->endFrame - placed_->startFrame;
+    placed_->startFrame = std::max(
+        written_,
+        framesIn(placed_->moment - std::chrono::milliseconds(zone_.bufferMs) - firstStamp_, rate_));
+    placed_->endFrame = endless ? placed_->endFrame : placed_->startFrame + length;
 }
 
 void ZoneFeed::setState(bool reachable, const std::string& reason) {

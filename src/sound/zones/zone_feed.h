@@ -70,6 +70,8 @@ private:
     void disconnect(const std::string& why);
     bool writeDue();
     void followResync(Clock::time_point now);
+    void placeAgain();
+    void startAfresh();
     void setState(bool reachable, const std::string& reason);
 
     const Zone zone_;
