@@ -23,4 +23,6 @@ set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/complete_dbgsym.cmake)
 # command to make the web page's certificate.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-qpa-plugins, openssl")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse")
+# Zones of network speakers ring through a Snapcast server (docs/zones.md).
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "snapserver")
 include(CPack)

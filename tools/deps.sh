@@ -40,6 +40,9 @@ packages=(
     qt6-httpserver-dev libsodium-dev openssl
     # the web page's end-to-end test: Debian's chromium driven headless through chromedriver
     chromium chromium-driver python3-selenium
+    # zones of network speakers: a bell converted to a stream's sample format (libsamplerate);
+    # the zone tests and benchmark run a private Snapcast server and its clients
+    libsamplerate0-dev snapserver snapclient
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include "shell/app_paths.h"
 #include "shell/log_review.h"
 #include "shell/log_writer.h"
+#include "zone_settings.h"
 
 #include <cstdio>
 #include <string>
@@ -51,6 +52,22 @@ std::string lastBellLine(const LogReview& review) {
     return line + "sounded";
 }
 
+// Each zone whose server does not answer with a usable stream now; nothing without zones.
+std::string unreachableZonesText() {
+    const auto zones = readZoneSettings("status");
+    const auto reports = checkZones(zones);
+    std::string lines;
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        if (!reports[i].problem.empty()) {
+            lines += "  " + zones[i].name + ": " + reports[i].problem + "\n";
+        }
+    }
+    if (zones.empty()) {
+        return {};
+    }
+    return lines.empty() ? "Unreachable zones: none\n" : "Unreachable zones:\n" + lines;
+}
+
 } // namespace
 
 int runStatus(int argc, char** argv) {
@@ -77,6 +94,7 @@ int runStatus(int argc, char** argv) {
     std::string text = "Bells rung by: " + ringer.value_or(nobody) + "\n";
     text += "Next bell: " + (noBells ? *noBells : nextBellLine(tables, clock)) + "\n";
     text += "Last bell: " + (noBells ? *noBells : lastBellLine(review)) + "\n";
+    text += unreachableZonesText();
     if (review.problems.empty()) {
         text += "Sound and clock problems in the last 24 hours: none\n";
     } else {

@@ -132,6 +132,18 @@ const Command commands[] = {
     {"web-user passwd", runWebUserPasswd, "web-user passwd NAME",
      "Gives an account of the web page a new password, read as web-user add reads it; its\n"
      "sessions end."},
+    {"zones", runZones, "zones",
+     "Lists the zones of network speakers, one line each: name, server and source port, buffer,\n"
+     "and whether its Snapcast server answers with a usable stream (and how many speakers play\n"
+     "it) or why not; separated by tabs. Exit status 1 when a zone is unreachable."},
+    {"zone add", runZoneAdd, "zone add NAME HOST SOURCE-PORT [--control-port N] [--buffer MS]",
+     "Adds a zone (or replaces the one of that name): a Snapcast server's tcp source with\n"
+     "codec=pcm on SOURCE-PORT, its JSON-RPC control port (default 1705) and the server's\n"
+     "stream buffer (default 1000 ms, at most 4000)."},
+    {"zone remove", runZoneRemove, "zone remove NAME", "Deletes a zone."},
+    {"bell zones", runBellZones, "bell zones BELL [ZONE...] [--file PATH]",
+     "Chooses the zones a bell rings in besides this computer (none: this computer only),\n"
+     "kept beside the bell file in BELLFILE.zones."},
 };
 
 } // namespace

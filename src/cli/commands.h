@@ -31,5 +31,9 @@ int runWebDisable(int argc, char** argv);
 int runWebUserAdd(int argc, char** argv);
 int runWebUserRemove(int argc, char** argv);
 int runWebUserPasswd(int argc, char** argv);
+int runZones(int argc, char** argv);
+int runZoneAdd(int argc, char** argv);
+int runZoneRemove(int argc, char** argv);
+int runBellZones(int argc, char** argv);
 
 } // namespace tintora::cli

@@ -26,6 +26,10 @@ struct RingingBell {
     TDateTime moment = 0; // 0 for a bell played on request
     // Played on the dedicated output whatever the settings choose (a bell rung by hand there).
     bool onDedicatedOutput = false;
+    // The stored bell whose zones it rings in when it has no name (a bell rung by hand).
+    std::string zonesOf;
+    // Rings in every zone (an emergency tone).
+    bool everyZone = false;
 };
 
 // Hears what the ringer shows while a bell sounds. Calls come on the ringer's thread, never from

@@ -13,13 +13,16 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <algorithm>
 #include <utility>
 
 namespace tintora {
@@ -119,6 +122,7 @@ BellWizardDialog::BellWizardDialog(BellWizardContext context, QWidget* mainWindo
     }
 
     showFlow();
+    showZoneChoice();
     placeDialogOver(this, mainWindow, bellWizardOverMainWindow);
 
     BellEdit& edit = context_.edit;
@@ -355,14 +359,47 @@ void BellWizardDialog::finish() {
     BellEdit& edit = context_.edit;
     const bool newBell = edit.NewAlarm || edit.DupAlarm;
     const AlRec bell = StoredBell(seen_, edit, pages_, flow_);
+    std::string before;
+    bool stored = false;
     if (newBell) {
-        context_.bells.add(bell, messages_);
+        stored = context_.bells.add(bell, messages_);
     } else {
-        context_.bells.replace(edit.CurAlarm,
-                               seen_.Alarms.at(static_cast<std::size_t>(edit.CurAlarm)), bell,
-                               messages_);
+        const AlRec& seen = seen_.Alarms.at(static_cast<std::size_t>(edit.CurAlarm));
+        before = seen.alname;
+        stored = context_.bells.replace(edit.CurAlarm, seen, bell, messages_);
+    }
+    if (stored && !zoneBoxes_.empty() && context_.storeZones) {
+        context_.storeZones(before, bell.alname, chosenZones());
     }
     accept();
+}
+
+void BellWizardDialog::showZoneChoice() {
+    if (context_.zones.empty()) {
+        return;
+    }
+    auto* layout = ui_.grpRingIn->layout();
+    for (const std::string& zone : context_.zones) {
+        const QString name = QString::fromStdString(zone);
+        auto* box = new QCheckBox(name, ui_.grpRingIn);
+        box->setObjectName(QStringLiteral("chkZone") + name);
+        box->setAccessibleName(QStringLiteral("Ring in zone ") + name);
+        box->setChecked(std::find(context_.bellZones.begin(), context_.bellZones.end(), zone) !=
+                        context_.bellZones.end());
+        layout->addWidget(box);
+        zoneBoxes_.push_back(box);
+    }
+    ui_.grpRingIn->show();
+}
+
+std::vector<std::string> BellWizardDialog::chosenZones() const {
+    std::vector<std::string> chosen;
+    for (const QCheckBox* box : zoneBoxes_) {
+        if (box->isChecked()) {
+            chosen.push_back(box->text().toStdString());
+        }
+    }
+    return chosen;
 }
 
 void runBellWizard(const BellWizardContext& context, QWidget* mainWindow) {

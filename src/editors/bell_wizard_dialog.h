@@ -15,7 +15,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+class QCheckBox;
 class QDate;
 
 namespace tintora {
@@ -36,6 +38,14 @@ struct BellWizardContext {
     // Asks for a sound file; an empty result is a cancelled dialog. Unset: a file-open dialog.
     std::function<QString(QWidget* parent, const QString& folder, const QString& filter)>
         pickFile{};
+    // "Ring in": the zones of network speakers a bell may ring in besides this computer, and the
+    // ones the edited bell rings in now. No zones: the choice is not shown.
+    std::vector<std::string> zones{};
+    std::vector<std::string> bellZones{};
+    // Keeps the bell's zones after Finish stored it (its name before, empty for a new bell).
+    std::function<void(const std::string& before, const std::string& after,
+                       const std::vector<std::string>& zones)>
+        storeZones{};
 };
 
 // The bell wizard: adds, edits or duplicates one bell. Nothing is stored unless Finish passes;
@@ -64,6 +74,8 @@ private:
     void showFlow();
     void showDates();
     void finish();
+    void showZoneChoice();
+    std::vector<std::string> chosenZones() const;
 
     BellWizardContext context_;
     std::unique_ptr<Messages> ownMessages_;
@@ -74,6 +86,7 @@ private:
     BellDateList dates_;
     BellWizardPages pages_;
     BellWizardUi ui_;
+    std::vector<QCheckBox*> zoneBoxes_;
 };
 
 // Opens the bell wizard modally over the main window for the Add, Edit and Duplicate commands.

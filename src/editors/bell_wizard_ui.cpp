@@ -81,6 +81,17 @@ void buildSoundPage(BellWizardUi& ui, QWidget* page) {
     groupLayout->addWidget(
         label(QStringLiteral("(2 - 1000 seconds)"), QStringLiteral("lblRepTimeNote")), 1, 2);
     layout->addWidget(group);
+    // This computer always rings; the zones are added by the dialog, which knows them.
+    ui.grpRingIn = named(new QGroupBox(QStringLiteral("Ring in")), QStringLiteral("grpRingIn"),
+                         QStringLiteral("Ring in"));
+    auto* ringInLayout = new QHBoxLayout(ui.grpRingIn);
+    ui.chkRingHere = named(new QCheckBox(QStringLiteral("This computer")),
+                           QStringLiteral("chkRingHere"), QStringLiteral("This computer"));
+    ui.chkRingHere->setChecked(true);
+    ui.chkRingHere->setEnabled(false);
+    ringInLayout->addWidget(ui.chkRingHere);
+    ui.grpRingIn->hide();
+    layout->addWidget(ui.grpRingIn);
     layout->addStretch();
     ui.rbPlayOnce->setChecked(true);
     ui.seRepTime->setEnabled(false);

@@ -7,6 +7,7 @@
 
 class QCalendarWidget;
 class QCheckBox;
+class QGroupBox;
 class QDialog;
 class QLabel;
 class QLineEdit;
@@ -34,6 +35,8 @@ struct BellWizardUi {
     QPushButton* btnNext = nullptr;
     // 1. Sound
     QLineEdit* edtSoundFile = nullptr;
+    QGroupBox* grpRingIn = nullptr; // shown when zones of network speakers are set up
+    QCheckBox* chkRingHere = nullptr;
     QPushButton* btnBrowse = nullptr;
     QRadioButton* rbPlayOnce = nullptr;
     QRadioButton* rbRepeatTime = nullptr;

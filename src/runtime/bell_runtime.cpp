@@ -32,6 +32,7 @@ BellRuntime::BellRuntime(BellTables& tables, Settings& settings, LogSink& log,
     , options_(options)
     , scheduleClock_(parts.clock)
     , store_(tables, settings.BellFilePath, scheduleClock_)
+    , zones_(log)
     , player_(parts.createPlayer(log))
     , priority_(*player_, log)
     , duty_(settings.BellFilePath, options.role, QCoreApplication::applicationPid(), tables,
@@ -55,8 +56,10 @@ BellRuntime::BellRuntime(BellTables& tables, Settings& settings, LogSink& log,
     precise_->setTimerType(Qt::PreciseTimer);
     connect(everySecond_, &QTimer::timeout, this, &BellRuntime::checkNow);
     connect(precise_, &QTimer::timeout, this, &BellRuntime::checkNow);
+    player_->setExtraOutputs(&zones_);
     connect(checks_, &TriggerChecks::tookOver, this, [this] {
         log_.WriteLog("Bells ring from " + thisProcess(options_.role) + " now");
+        applyZones();
         control_->publish();
         emit tookOver();
     });
@@ -89,6 +92,7 @@ void BellRuntime::start() {
     if (duty_.ringing()) {
         control_->publish();
     }
+    applyZones();
     restartDailyClockUpdate();
 }
 
@@ -119,12 +123,20 @@ void BellRuntime::stop() {
     everySecond_->stop();
     precise_->stop();
     duty_.release();
+    applyZones();
 }
 
 void BellRuntime::applySettings() {
     trigger_.setMissedBellLimit(settings_.MissedBellLimit);
     player_->applySettings(
         {settings_.DedicatedSound, settings_.SoundDeviceName, settings_.SoundDevice});
+    applyZones();
+}
+
+// Only the process that rings feeds the zones: a zone's source takes one connection.
+void BellRuntime::applyZones() {
+    zones_.apply(settings_.Zones, sound::zones::SplitZoneNames(settings_.RingZones),
+                 settings_.BellFilePath, duty_.ringing());
 }
 
 void BellRuntime::restartDailyClockUpdate() {

@@ -13,6 +13,7 @@
 #include "runtime/ringer_duty.h"
 #include "shell/settings.h"
 #include "sound/bell_player.h"
+#include "sound/zones/zone_outputs.h"
 
 #include <QObject>
 #include <QTimer>
@@ -91,6 +92,8 @@ public:
     BellStore& store() { return store_; }
     BellTrigger& trigger() { return trigger_; }
     sound::BellPlayer& player() { return *player_; }
+    // The zones of network speakers the bells also ring in (fed only while this process rings).
+    const sound::zones::ZoneOutputs& zones() const { return zones_; }
     // Every sound goes through it: ring now, emergency tones, Test Bell, the stop control.
     PriorityRinger& priority() { return priority_; }
     // Ring now, stop and emergency tones, checked; offered on the session bus while this rings.
@@ -107,6 +110,7 @@ signals:
 
 private:
     void reloadBellFile();
+    void applyZones();
     void watchForSleepAndClockSteps();
 
     BellTables& tables_;
@@ -115,6 +119,8 @@ private:
     const RuntimeOptions options_;
     ScheduleClock scheduleClock_;
     BellStore store_;
+    // Before the player, which rings in them, so that they outlive it.
+    sound::zones::ZoneOutputs zones_;
     std::unique_ptr<sound::BellPlayer> player_;
     PriorityRinger priority_;
     RingerDuty duty_;

@@ -122,6 +122,7 @@ std::string BellsControl::ringNow(const std::string& asked, unsigned repeatSecon
     RingingBell bell;
     if (const AlRec* stored = bellNamed(runtime_.tables(), asked)) {
         bell.sound = stored->mu;
+        bell.zonesOf = stored->alname;
     } else {
         std::error_code ec;
         const std::filesystem::path file(asked);
@@ -203,6 +204,11 @@ QVariantMap BellsControl::Status() {
         problems << QString::fromStdString(runtime_.ringerProblem());
     }
     status[QStringLiteral("problems")] = problems;
+    QStringList unreachable;
+    for (const auto& [zone, why] : runtime_.zones().unreachable()) {
+        unreachable << QString::fromStdString(zone + ": " + why);
+    }
+    status[QStringLiteral("unreachable_zones")] = unreachable;
     return status;
 }
 

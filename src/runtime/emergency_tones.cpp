@@ -47,6 +47,7 @@ RingingBell emergencyToneBell(const EmergencyTone& tone, const std::string& file
     bell.sound.wavfile = file;
     bell.sound.wavtype = SndTypes::RepeatM;
     bell.sound.reptimes = tone.repeatSeconds;
+    bell.everyZone = true;
     return bell;
 }
 

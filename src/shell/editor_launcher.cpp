@@ -6,6 +6,7 @@
 #include "editors/holidays_dialog.h"
 #include "shell/app_paths.h"
 #include "shell/message_boxes.h"
+#include "shell/wizard_zones.h"
 
 namespace tintora {
 namespace {
@@ -17,12 +18,13 @@ public:
         auto wizardBoxes = [](QWidget* wizard) -> std::unique_ptr<Messages> {
             return std::make_unique<MessageBoxes>(wizard);
         };
-        runBellWizard(BellWizardContext{.bells = host.bells,
-                                        .edit = edit,
-                                        .messages = host.messages,
-                                        .wizardMessages = wizardBoxes,
-                                        .appDir = AppDir()},
-                      host.mainWindow);
+        BellWizardContext context{.bells = host.bells,
+                                  .edit = edit,
+                                  .messages = host.messages,
+                                  .wizardMessages = wizardBoxes,
+                                  .appDir = AppDir()};
+        offerBellZones(context, host.messages);
+        runBellWizard(context, host.mainWindow);
     }
     void openHolidays(EditorHost& host) override {
         // Each window's messages appear at that window's top-left corner.

@@ -16,6 +16,7 @@
 #include "shell/web_addresses.h"
 #include "shell/window_placement.h"
 #include "sound/sound_card_dialog.h"
+#include "sound/zones/zone.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -237,15 +238,30 @@ sound::SoundSettings MainWindow::soundSettings() const {
     return {ctx_.settings.DedicatedSound, ctx_.settings.SoundDeviceName, ctx_.settings.SoundDevice};
 }
 
+// The zones every bell rings in, chosen beside the card; kept by the card's save that follows.
+sound::RingInChoice MainWindow::ringInChoice() {
+    sound::RingInChoice choice;
+    for (const sound::zones::Zone& zone : sound::zones::ParseZones(ctx_.settings.Zones).zones) {
+        choice.zones.push_back(zone.name);
+    }
+    choice.everyBell = sound::zones::SplitZoneNames(ctx_.settings.RingZones);
+    choice.save = [this](const std::vector<std::string>& chosen) {
+        ctx_.settings.RingZones = sound::zones::JoinZoneNames(chosen);
+    };
+    return choice;
+}
+
 void MainWindow::chooseSoundCard() {
-    sound::chooseSoundCard(this, runtime_->player().soundDevices(), soundSettings(),
-                           [this](const sound::SoundSettings& chosen) {
-                               ctx_.settings.DedicatedSound = chosen.DedicatedSound;
-                               ctx_.settings.SoundDeviceName = chosen.SoundDeviceName;
-                               ctx_.settings.SoundDevice = chosen.SoundDevice;
-                               SaveSettings(ctx_.settings, *ctx_.userRegistry);
-                               runtime_->applySettings();
-                           });
+    sound::chooseSoundCard(
+        this, runtime_->player().soundDevices(), soundSettings(),
+        [this](const sound::SoundSettings& chosen) {
+            ctx_.settings.DedicatedSound = chosen.DedicatedSound;
+            ctx_.settings.SoundDeviceName = chosen.SoundDeviceName;
+            ctx_.settings.SoundDevice = chosen.SoundDevice;
+            SaveSettings(ctx_.settings, *ctx_.userRegistry);
+            runtime_->applySettings();
+        },
+        ringInChoice());
 }
 
 void MainWindow::openLogFolder() {

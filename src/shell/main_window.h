@@ -13,6 +13,7 @@
 #include "shell/shell_context.h"
 #include "shell/startup_notices.h"
 #include "sound/bell_player.h"
+#include "sound/sound_card_dialog.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -144,6 +145,7 @@ private:
     void statusLineChanged(const std::string& text) override;
     void scheduleRebuilt() override;
     sound::SoundSettings soundSettings() const;
+    sound::RingInChoice ringInChoice();
 
     ShellContext& ctx_;
     const Clock& clock_;

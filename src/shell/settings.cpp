@@ -116,6 +116,12 @@ void LoadSettings(Settings& settings, RegistryStore& user) {
     if (readInt(user, SettingPlaces::MissedBellLimit, limit) && limit >= 0) {
         settings.MissedBellLimit = limit;
     }
+    if (!readText(user, SettingPlaces::Zones, settings.Zones)) {
+        settings.Zones.clear();
+    }
+    if (!readText(user, SettingPlaces::RingZones, settings.RingZones)) {
+        settings.RingZones.clear();
+    }
     if (!dedicated || !device) {
         // Written by an install older than the sound-device choice.
         settings.DedicatedSound = false;
@@ -138,6 +144,8 @@ bool SaveSettings(const Settings& s, RegistryStore& user) {
     write(user, SettingPlaces::SoundDevice, dword(s.SoundDevice));
     write(user, SettingPlaces::SoundDeviceName, RegValue::ofString(s.SoundDeviceName));
     write(user, SettingPlaces::MissedBellLimit, dword(s.MissedBellLimit));
+    write(user, SettingPlaces::Zones, RegValue::ofString(s.Zones));
+    write(user, SettingPlaces::RingZones, RegValue::ofString(s.RingZones));
     write(user, SettingPlaces::Status, dword(s.Status));
     write(user, SettingPlaces::Height, dword(s.Height));
     write(user, SettingPlaces::Width, dword(s.Width));

@@ -33,6 +33,8 @@ inline constexpr SettingPlace DedicatedSound{ProductKey, "DedicatedSound"};
 inline constexpr SettingPlace SoundDevice{ProductKey, "SoundDevice"};
 inline constexpr SettingPlace SoundDeviceName{ProductKey, "SoundDeviceName"};
 inline constexpr SettingPlace MissedBellLimit{ProductKey, "MissedBellLimit"};
+inline constexpr SettingPlace Zones{ProductKey, "Zones"};
+inline constexpr SettingPlace RingZones{ProductKey, "RingZones"};
 inline constexpr SettingPlace Status{MainKey, "Status"};
 inline constexpr SettingPlace Height{MainKey, "Height"};
 inline constexpr SettingPlace Width{MainKey, "Width"};
@@ -55,6 +57,10 @@ struct Settings {
     // DWORD, seconds: a bell overdue by more than this (after a sleep or a clock set forward)
     // is logged as missed instead of ringing; 0 rings up to six overdue bells at once.
     int MissedBellLimit = 300;
+    // string: the zones of network speakers, one a line (sound/zones/zone.h); none by default.
+    std::string Zones;
+    // string: the zones every bell rings in ("Set Sound Card", Ring in), separated by commas.
+    std::string RingZones;
     // Main key
     int Status = 0;         // DWORD; 1 when last closed maximised
     int Height = 400;       // DWORD

@@ -4,6 +4,7 @@
 
 #include "core/overdue_bells.h"
 #include "sound/audio_backend.h"
+#include "sound/extra_outputs.h"
 #include "sound/sound_error.h"
 
 #include <algorithm>
@@ -129,6 +130,9 @@ public:
             log_.WriteLog(ErrorPlayingSound + error.what());
             endDisplayForFailure(ErrorPlayingSound + error.what());
         }
+        if (extra_ && soundFileExists(bell.sound.wavfile)) {
+            extra_->ring(bell, playLength(bell.sound));
+        }
     }
 
     // A bell replaced before anything of it was heard (its server does not answer) would
@@ -151,10 +155,14 @@ public:
         startRequest(bell.sound, bell.onDedicatedOutput);
     }
 
-    void prepare(const SndRec& sound, TDateTime moment) {
+    void prepare(const RingingBell& bell, TDateTime moment) {
+        const SndRec& sound = bell.sound;
         const StartMoment start = steadyMoment(moment);
         if (!soundFileExists(sound.wavfile)) {
             return;
+        }
+        if (extra_) {
+            extra_->prepare(bell, playLength(sound), start);
         }
         if (settings_.DedicatedSound) {
             const std::string ext = dedicatedExtension(sound.wavfile);
@@ -184,6 +192,9 @@ public:
     }
 
     void stopRequest() {
+        if (extra_) {
+            extra_->stop();
+        }
         // The settings as they are now choose, as they always did; a bell rung by hand on the
         // dedicated output is stopped there whatever they say.
         if (settings_.DedicatedSound || dedicatedNow_) {
@@ -209,6 +220,7 @@ public:
     }
 
     void applySettings(const SoundSettings& settings) { settings_ = settings; }
+    void setExtraOutputs(ExtraOutputs* outputs) { extra_ = outputs; }
     AudioBackend& audio() const { return audio_; }
     std::int32_t currentBell() const { return bell_; }
     bool bellActive() const { return stopShown_; }
@@ -459,6 +471,7 @@ private:
 
     std::unique_ptr<AudioBackend> owned_;
     AudioBackend& audio_;
+    ExtraOutputs* extra_ = nullptr;
     MediaOutput& media_;
     LogSink& log_;
     std::unique_ptr<PlayerTimer> waveformRepeatEnd_;
@@ -491,7 +504,7 @@ BellPlayer::BellPlayer(std::unique_ptr<AudioBackend> audio, LogSink& log) {
 BellPlayer::~BellPlayer() = default;
 
 void BellPlayer::prepare(const RingingBell& bell, TDateTime moment) {
-    impl_->prepare(bell.sound, moment);
+    impl_->prepare(bell, moment);
 }
 
 void BellPlayer::ring(const RingingBell& bell) {
@@ -524,6 +537,10 @@ void BellPlayer::keepReady(const SndRec& sound) {
 
 void BellPlayer::applySettings(const SoundSettings& settings) {
     impl_->applySettings(settings);
+}
+
+void BellPlayer::setExtraOutputs(ExtraOutputs* outputs) {
+    impl_->setExtraOutputs(outputs);
 }
 
 std::vector<SoundDeviceEntry> BellPlayer::soundDevices() const {

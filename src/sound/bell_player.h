@@ -15,6 +15,7 @@
 namespace tintora::sound {
 
 class AudioBackend;
+class ExtraOutputs;
 
 // What the player is doing (for callers that wait for a bell to end, such as tintora-cli).
 enum class PlayerState { Idle, MediaOnce, WaveformRepeat, Mp3Repeat, Dedicated };
@@ -47,6 +48,9 @@ public:
     // The settings as the store holds them, used from the next request on; the player starts
     // with the defaults (default output, no dedicated card).
     void applySettings(const SoundSettings& settings);
+    // Outputs beyond this computer's devices that every rung bell goes to as well (not Test
+    // Bell); none by default. They must outlive the player, or be unset first.
+    void setExtraOutputs(ExtraOutputs* outputs);
     // The output devices as they are now, numbered as the settings count them.
     std::vector<SoundDeviceEntry> soundDevices() const;
 

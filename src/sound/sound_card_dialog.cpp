@@ -7,18 +7,22 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tintora::sound {
 
 SoundCardDialog::SoundCardDialog(QWidget* mainWindow, const std::vector<SoundDeviceEntry>& devices,
-                                 const SoundSettings& settings, SaveSoundSettings save)
+                                 const SoundSettings& settings, SaveSoundSettings save,
+                                 RingInChoice ringIn)
     : QDialog(mainWindow)
     , settings_(settings)
-    , save_(std::move(save)) {
+    , save_(std::move(save))
+    , ringIn_(std::move(ringIn)) {
     setObjectName(QStringLiteral("frmSoundCard"));
     setWindowTitle(QStringLiteral("Set Sound Card"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -51,6 +55,9 @@ SoundCardDialog::SoundCardDialog(QWidget* mainWindow, const std::vector<SoundDev
     layout->addWidget(info_);
     layout->addWidget(dedicated_);
     layout->addLayout(deviceRow);
+    if (!ringIn_.zones.empty()) {
+        layout->addWidget(ringInGroup());
+    }
     layout->addStretch(1);
     layout->addLayout(buttons);
     setFixedSize(sizeHint());
@@ -60,6 +67,30 @@ SoundCardDialog::SoundCardDialog(QWidget* mainWindow, const std::vector<SoundDev
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     placeDialogOver(this, mainWindow, overMainWindow);
     fill(devices);
+}
+
+QWidget* SoundCardDialog::ringInGroup() {
+    auto* group =
+        named(new QGroupBox(QStringLiteral("Ring in")), "grpRingIn", QStringLiteral("Ring in"));
+    auto* rows = new QVBoxLayout(group);
+    // This computer always rings, on the default or the dedicated card as chosen above.
+    auto* here = named(new QCheckBox(QStringLiteral("This computer")), "chkRingHere",
+                       QStringLiteral("This computer"));
+    here->setChecked(true);
+    here->setEnabled(false);
+    rows->addWidget(here);
+    rows->addWidget(new QLabel(QStringLiteral("and every bell in these zones:")));
+    for (const std::string& zone : ringIn_.zones) {
+        const QString name = QString::fromStdString(zone);
+        auto* box = new QCheckBox(name);
+        box->setObjectName(QStringLiteral("chkZone") + name);
+        box->setAccessibleName(QStringLiteral("Ring every bell in zone ") + name);
+        box->setChecked(std::find(ringIn_.everyBell.begin(), ringIn_.everyBell.end(), zone) !=
+                        ringIn_.everyBell.end());
+        rows->addWidget(box);
+        zoneBoxes_.push_back(box);
+    }
+    return group;
 }
 
 void SoundCardDialog::fill(const std::vector<SoundDeviceEntry>& devices) {
@@ -90,6 +121,15 @@ void SoundCardDialog::storeChoice() {
     const int selected = devices_->currentIndex();
     settings_.SoundDevice = selected + 1;
     settings_.SoundDeviceName = selected >= 0 ? devices_->currentText().toStdString() : "";
+    if (!zoneBoxes_.empty() && ringIn_.save) {
+        std::vector<std::string> chosen;
+        for (const QCheckBox* box : zoneBoxes_) {
+            if (box->isChecked()) {
+                chosen.push_back(box->text().toStdString());
+            }
+        }
+        ringIn_.save(chosen);
+    }
     if (save_) {
         save_(settings_);
     }
@@ -97,8 +137,8 @@ void SoundCardDialog::storeChoice() {
 }
 
 void chooseSoundCard(QWidget* mainWindow, const std::vector<SoundDeviceEntry>& devices,
-                     const SoundSettings& settings, SaveSoundSettings save) {
-    SoundCardDialog dialog(mainWindow, devices, settings, std::move(save));
+                     const SoundSettings& settings, SaveSoundSettings save, RingInChoice ringIn) {
+    SoundCardDialog dialog(mainWindow, devices, settings, std::move(save), std::move(ringIn));
     dialog.exec();
 }
 

@@ -76,6 +76,15 @@ struct WizardRig {
             picks.emplace_back(folder, filter);
             return pickAnswer;
         };
+        c.zones = zones;
+        c.bellZones = bellZones;
+        c.storeZones = [this](const std::string& before, const std::string& after,
+                              const std::vector<std::string>& chosen) {
+            storedZones.push_back(before + " > " + after + ":");
+            for (const std::string& zone : chosen) {
+                storedZones.back() += " " + zone;
+            }
+        };
         return c;
     }
 
@@ -149,6 +158,9 @@ struct WizardRig {
     int notices = 0; // the bell store told its listeners of a change
     std::vector<std::pair<QString, QString>> picks;
     QString pickAnswer;
+    Texts zones;       // offered in "Ring in"
+    Texts bellZones;   // the edited bell's
+    Texts storedZones; // "before > after: ZONE ..." for each choice kept on Finish
     std::unique_ptr<BellWizardDialog> wizard;
 };
 
@@ -1029,6 +1041,40 @@ TEST(SpinEdit, TakesAnyTextAndStepsWithinItsRange) {
     spin.setText(QStringLiteral("60"));
     spin.stepBy(1);
     EXPECT_EQ(spin.text(), "52");
+}
+
+// "Ring in" on the sound page: this computer always, and the zones, clicked as a user clicks.
+TEST(BellWizardDialog, RingInOffersTheZonesAndKeepsTheBellsChoiceOnFinish) {
+    WizardRig plain;
+    plain.openAdd();
+    EXPECT_FALSE(plain.w<QGroupBox>("grpRingIn")->isVisible()) << "no zones, no choice";
+
+    WizardRig rig;
+    rig.zones = {"HALL", "YARD"};
+    rig.bellZones = {"YARD"};
+    rig.openEdit(1);
+    ASSERT_TRUE(rig.w<QGroupBox>("grpRingIn")->isVisible());
+    auto* here = rig.w<QCheckBox>("chkRingHere");
+    EXPECT_TRUE(here->isChecked() && !here->isEnabled()) << "this computer always rings";
+    auto* hall = rig.w<QCheckBox>("chkZoneHALL");
+    auto* yard = rig.w<QCheckBox>("chkZoneYARD");
+    EXPECT_FALSE(hall->isChecked());
+    EXPECT_TRUE(yard->isChecked());
+    QTest::mouseClick(hall, Qt::LeftButton, {}, QPoint(5, hall->height() / 2));
+    QTest::mouseClick(yard, Qt::LeftButton, {}, QPoint(5, yard->height() / 2));
+    for (int press = 0; press < 10 && rig.page() != 9; ++press) {
+        rig.next();
+    }
+    rig.type("edtBellName", QStringLiteral("Renamed"));
+    ASSERT_TRUE(rig.nextToFinish());
+    EXPECT_EQ(rig.storedZones, Texts{"Daily > Renamed: HALL"});
+
+    WizardRig cancelled;
+    cancelled.zones = {"HALL"};
+    cancelled.openEdit(1);
+    QTest::mouseClick(cancelled.w<QCheckBox>("chkZoneHALL"), Qt::LeftButton, {}, QPoint(5, 5));
+    cancelled.w<QPushButton>("btnCancel")->click();
+    EXPECT_TRUE(cancelled.storedZones.empty()) << "Cancel keeps nothing";
 }
 
 } // namespace

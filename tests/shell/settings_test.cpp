@@ -96,7 +96,7 @@ TEST(Settings, FirstStartWritesEveryValueInOrder) {
                   "\"autosynch\"=dword:00000000\n\"autotime\"=hex:00,00,00,00,00,00,00,00\n"
                   "\"autoserver\"=\"\"\n\"DedicatedSound\"=dword:00000000\n"
                   "\"SoundDevice\"=dword:00000001\n\"SoundDeviceName\"=\"\"\n"
-                  "\"MissedBellLimit\"=dword:0000012c\n"
+                  "\"MissedBellLimit\"=dword:0000012c\n\"Zones\"=\"\"\n\"RingZones\"=\"\"\n"
                   "\n[HKEY_CURRENT_USER\\SOFTWARE\\Tintora\\Main]\n"
                   "\"Status\"=dword:00000000\n\"Height\"=dword:00000190\n"
                   "\"Width\"=dword:000001b8\n\"Left\"=dword:00000032\n\"Top\"=dword:00000032\n"

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -173,6 +174,38 @@ TEST_F(SoundCardDialogTest, MenuCommandShowsTheDialogModallyAndSavesOnOk) {
                     [this](const SoundSettings& s) { saved = s; });
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->SoundDeviceName, "Office Speakers");
+}
+
+// "Ring in": this computer always; the zones every bell rings in, ticked by clicks, handed over
+// on OK before the card's settings (and not at all on Cancel).
+TEST_F(SoundCardDialogTest, RingInOffersTheZonesAndHandsTheTickedOnesOverOnOk) {
+    EXPECT_EQ(open()->findChild<QGroupBox*>("grpRingIn"), nullptr) << "no zones, no choice";
+
+    std::vector<std::vector<std::string>> kept;
+    const RingInChoice ringIn{
+        {"HALL", "YARD"}, {"YARD"}, [&](const std::vector<std::string>& chosen) {
+            EXPECT_FALSE(saved) << "the zones are kept before the card's save writes them";
+            kept.push_back(chosen);
+        }};
+    for (const bool confirm : {false, true}) {
+        SoundCardDialog dialog(
+            &mainWindow, listSoundDevices(*backend), settings,
+            [this](const SoundSettings& s) { saved = s; }, ringIn);
+        dialog.show();
+        auto* here = dialog.findChild<QCheckBox*>("chkRingHere");
+        auto* hall = dialog.findChild<QCheckBox*>("chkZoneHALL");
+        auto* yard = dialog.findChild<QCheckBox*>("chkZoneYARD");
+        ASSERT_TRUE(here && hall && yard);
+        EXPECT_TRUE(here->isChecked() && !here->isEnabled()) << "this computer always rings";
+        EXPECT_FALSE(hall->isChecked());
+        EXPECT_TRUE(yard->isChecked());
+        QTest::mouseClick(hall, Qt::LeftButton, {}, QPoint(5, hall->height() / 2));
+        QTest::mouseClick(yard, Qt::LeftButton, {}, QPoint(5, yard->height() / 2));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(confirm ? "BitBtn2" : "BitBtn1"),
+                          Qt::LeftButton);
+    }
+    EXPECT_EQ(kept, (std::vector<std::vector<std::string>>{{"HALL"}}));
+    EXPECT_TRUE(saved);
 }
 
 } // namespace
