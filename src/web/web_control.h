@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tintora::web {
 
@@ -17,6 +18,8 @@ public:
     virtual void stop(const std::string& by) = 0;
     // Who rings the bells, as a sentence.
     virtual std::string ringer() const = 0;
+    // The zones of network speakers that cannot be reached, each "NAME: why".
+    virtual std::vector<std::string> unreachableZones() const = 0;
 };
 
 } // namespace tintora::web

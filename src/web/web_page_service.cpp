@@ -65,6 +65,14 @@ void WebPageService::stop(const std::string& by) {
     runtime_.control().stop(by);
 }
 
+std::vector<std::string> WebPageService::unreachableZones() const {
+    std::vector<std::string> zones;
+    for (const auto& [zone, why] : runtime_.zones().unreachable()) {
+        zones.push_back(zone + ": " + why);
+    }
+    return zones;
+}
+
 std::string WebPageService::ringer() const {
     if (runtime_.ringing()) {
         return "the background service (pid " + std::to_string(::getpid()) + ")";

@@ -38,6 +38,7 @@ public:
     std::string startEmergency(const std::string& kind, const std::string& by) override;
     void stop(const std::string& by) override;
     std::string ringer() const override;
+    std::vector<std::string> unreachableZones() const override;
 
 private:
     BellRuntime& runtime_;

@@ -34,6 +34,14 @@ WebResponse WebApp::statusPage(const Visit& visit) const {
     const std::vector<std::string> synch = logTail(logFolder(parts_.appDir), "System time ", 1);
     content +=
         synch.empty() ? "no update from a time server in the recent log" : escapeHtml(synch.back());
+    content += "</dd><dt>Unreachable zones</dt><dd id=\"unreachable-zones\">";
+    const std::vector<std::string> unreachable = parts_.control.unreachableZones();
+    if (unreachable.empty()) {
+        content += "none";
+    }
+    for (const std::string& zone : unreachable) {
+        content += "<strong>" + escapeHtml(zone) + "</strong><br>";
+    }
     content += "</dd></dl><h2>Problems of the last 24 hours</h2>";
     if (review.problems.empty()) {
         content += "<p id=\"problems\">none</p>";

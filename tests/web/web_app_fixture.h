@@ -35,7 +35,9 @@ public:
     }
     void stop(const std::string& by) override { calls.push_back("stop by " + by); }
     std::string ringer() const override { return "the background service (pid 1)"; }
+    std::vector<std::string> unreachableZones() const override { return unreachable; }
     std::vector<std::string> calls;
+    std::vector<std::string> unreachable;
 };
 
 // A 0.1 s WAV of silence: 8 kHz, 16-bit mono.

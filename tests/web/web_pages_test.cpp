@@ -163,6 +163,16 @@ TEST_F(WebPagesTest, RingNowStopAndEmergencyNameTheAccountAndAddress) {
                                         "emergency lockdown by Web: anna (192.0.2.7)"}));
 }
 
+TEST_F(WebPagesTest, TheStatusPageListsTheZonesThatCannotBeReached) {
+    const Login login = logIn("anna", AdminPassword);
+    EXPECT_NE(get("/", login.cookie).body.find("<dd id=\"unreachable-zones\">none</dd>"),
+              std::string::npos);
+    control.unreachable = {"HALL: connection refused", "<Gym>: no stream"};
+    const std::string status = get("/", login.cookie).body;
+    EXPECT_NE(status.find("<strong>HALL: connection refused</strong>"), std::string::npos);
+    EXPECT_NE(status.find("<strong>&lt;Gym&gt;: no stream</strong>"), std::string::npos);
+}
+
 TEST_F(WebPagesTest, ACalendarIsImportedAfterItsPreview) {
     const Login login = logIn("anna", AdminPassword);
     const std::string calendar = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n"
