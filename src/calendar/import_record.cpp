@@ -3,6 +3,7 @@
 #include "import_record.h"
 
 #include "core/files.h"
+#include "core/tab_fields.h"
 #include "local_time.h"
 
 #include <cerrno>
@@ -14,54 +15,6 @@ namespace tintora {
 namespace {
 
 constexpr std::string_view FirstLine = "Tintora calendar imports 1";
-
-std::string escaped(std::string_view text) {
-    std::string result;
-    for (const char c : text) {
-        switch (c) {
-        case '\\':
-            result += "\\\\";
-            break;
-        case '\t':
-            result += "\\t";
-            break;
-        case '\n':
-            result += "\\n";
-            break;
-        case '\r':
-            result += "\\r";
-            break;
-        default:
-            result += c;
-        }
-    }
-    return result;
-}
-
-std::string unescaped(std::string_view text) {
-    std::string result;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\' || i + 1 == text.size()) {
-            result += text[i];
-            continue;
-        }
-        const char next = text[++i];
-        result += next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : next;
-    }
-    return result;
-}
-
-std::vector<std::string_view> fields(std::string_view line) {
-    std::vector<std::string_view> result;
-    for (std::size_t at = 0;;) {
-        const std::size_t tab = line.find('\t', at);
-        result.push_back(line.substr(at, tab - at));
-        if (tab == std::string_view::npos) {
-            return result;
-        }
-        at = tab + 1;
-    }
-}
 
 std::string clockText(int second) {
     char text[16];
@@ -107,13 +60,7 @@ ImportRecordReading ParseImportRecord(std::string_view text) {
         reading.record = {};
         return reading;
     };
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        const std::string_view line = text.substr(at, end - at);
-        at = end + 1;
+    for (const std::string_view line : SplitLines(text)) {
         ++number;
         if (number == 1) {
             if (line != FirstLine) {
@@ -121,16 +68,17 @@ ImportRecordReading ParseImportRecord(std::string_view text) {
             }
             continue;
         }
-        const auto parts = fields(line);
+        const auto parts = SplitTabFields(line);
         auto& calendars = reading.record.calendars;
         if (parts[0] == "calendar" && parts.size() == 2) {
-            calendars.push_back({unescaped(parts[1]), {}, {}});
+            calendars.push_back({UnescapeTabField(parts[1]), {}, {}});
         } else if (calendars.empty() && !line.empty()) {
             return problem("an entry comes before its calendar");
         } else if (parts[0] == "uid" && parts.size() == 2) {
-            calendars.back().uids.push_back(unescaped(parts[1]));
+            calendars.back().uids.push_back(UnescapeTabField(parts[1]));
         } else if (parts[0] == "exception" && parts.size() == 3) {
-            calendars.back().exceptions.push_back({unescaped(parts[1]), unescaped(parts[2])});
+            calendars.back().exceptions.push_back(
+                {UnescapeTabField(parts[1]), UnescapeTabField(parts[2])});
         } else if (!line.empty()) {
             return problem("\"" + std::string(line.substr(0, 40)) + "\" is not understood");
         }
@@ -155,12 +103,12 @@ std::string ImportRecordText(const ImportRecord& record) {
     std::string text(FirstLine);
     text += '\n';
     for (const RecordedCalendar& calendar : record.calendars) {
-        text += "calendar\t" + escaped(calendar.name) + '\n';
+        text += "calendar\t" + EscapeTabField(calendar.name) + '\n';
         for (const std::string& uid : calendar.uids) {
-            text += "uid\t" + escaped(uid) + '\n';
+            text += "uid\t" + EscapeTabField(uid) + '\n';
         }
         for (const RecordedException& ex : calendar.exceptions) {
-            text += "exception\t" + escaped(ex.uid) + '\t' + escaped(ex.key) + '\n';
+            text += "exception\t" + EscapeTabField(ex.uid) + '\t' + EscapeTabField(ex.key) + '\n';
         }
     }
     return text;

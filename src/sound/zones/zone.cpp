@@ -2,6 +2,8 @@
 // The zones as the settings keep them: checked, read and written as lines of tab-separated fields.
 #include "sound/zones/zone.h"
 
+#include "core/tab_fields.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -24,18 +26,6 @@ bool validHost(std::string_view host) {
 bool number(std::string_view text, int& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size();
-}
-
-std::vector<std::string_view> fields(std::string_view line) {
-    std::vector<std::string_view> result;
-    for (std::size_t at = 0;;) {
-        const std::size_t tab = line.find('\t', at);
-        result.push_back(line.substr(at, tab - at));
-        if (tab == std::string_view::npos) {
-            return result;
-        }
-        at = tab + 1;
-    }
 }
 
 } // namespace
@@ -62,18 +52,12 @@ std::string ZoneProblem(const Zone& zone) {
 ZoneListReading ParseZones(std::string_view text) {
     ZoneListReading reading;
     int lineNumber = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        const std::string_view line = text.substr(at, end - at);
-        at = end + 1;
+    for (const std::string_view line : SplitLines(text)) {
         ++lineNumber;
         if (line.empty()) {
             continue;
         }
-        const auto parts = fields(line);
+        const auto parts = SplitTabFields(line);
         Zone zone;
         std::string problem;
         if (parts.size() != 5 || !number(parts[2], zone.sourcePort) ||

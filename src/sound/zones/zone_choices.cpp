@@ -3,6 +3,7 @@
 #include "sound/zones/zone_choices.h"
 
 #include "core/files.h"
+#include "core/tab_fields.h"
 #include "sound/zones/zone.h"
 
 #include <algorithm>
@@ -14,42 +15,6 @@ namespace {
 constexpr std::string_view FirstLine = "Tintora bell zones 1";
 constexpr std::uint64_t MaxFileBytes = 4 * 1024 * 1024;
 
-std::string escaped(std::string_view text) {
-    std::string result;
-    for (const char c : text) {
-        switch (c) {
-        case '\\':
-            result += "\\\\";
-            break;
-        case '\t':
-            result += "\\t";
-            break;
-        case '\n':
-            result += "\\n";
-            break;
-        case '\r':
-            result += "\\r";
-            break;
-        default:
-            result += c;
-        }
-    }
-    return result;
-}
-
-std::string unescaped(std::string_view text) {
-    std::string result;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\' || i + 1 == text.size()) {
-            result += text[i];
-            continue;
-        }
-        const char next = text[++i];
-        result += next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : next;
-    }
-    return result;
-}
-
 } // namespace
 
 std::string ZoneChoicesPath(const std::string& bellFilePath) {
@@ -59,13 +24,7 @@ std::string ZoneChoicesPath(const std::string& bellFilePath) {
 ZoneChoicesReading ParseZoneChoices(std::string_view text) {
     ZoneChoicesReading reading;
     int number = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        const std::string_view line = text.substr(at, end - at);
-        at = end + 1;
+    for (const std::string_view line : SplitLines(text)) {
         ++number;
         const std::string where = "line " + std::to_string(number) + ": ";
         if (number == 1) {
@@ -86,7 +45,7 @@ ZoneChoicesReading ParseZoneChoices(std::string_view text) {
             continue;
         }
         reading.bells.push_back(
-            {unescaped(line.substr(0, tab)), SplitZoneNames(line.substr(tab + 1))});
+            {UnescapeTabField(line.substr(0, tab)), SplitZoneNames(line.substr(tab + 1))});
     }
     return reading;
 }
@@ -107,7 +66,7 @@ std::string ZoneChoicesText(const std::vector<BellZones>& bells) {
     std::string text(FirstLine);
     text += '\n';
     for (const BellZones& bell : bells) {
-        text += escaped(bell.bell) + '\t' + JoinZoneNames(bell.zones) + '\n';
+        text += EscapeTabField(bell.bell) + '\t' + JoinZoneNames(bell.zones) + '\n';
     }
     return text;
 }
