@@ -35,25 +35,48 @@ BellFileLock::BellFileLock(const std::string& bellFilePath, std::chrono::millise
         problem_ = path + ": " + std::strerror(errno);
         return;
     }
+    const auto giveUp = std::chrono::steady_clock::now() + wait;
+    // A writer that lets go and at once wants the lock again would take it back between two
+    // polls of a waiting one, again and again: so a waiter first holds the turnstile, which such
+    // a writer must pass too, and lets go of it once it holds the lock.
+    const bool locked = take(Turnstile, giveUp) && take(WriterByte, giveUp);
+    if (locked) {
+        release(Turnstile);
+        ++heldHere[path];
+        return;
+    }
+    busy_ = problem_.empty();
+    ::close(fd_);
+    fd_ = -1;
+}
+
+// Polled rather than waited for in the kernel, so the wait has an end.
+bool BellFileLock::take(short byte, std::chrono::steady_clock::time_point giveUp) {
     struct flock request {};
     request.l_type = F_WRLCK;
     request.l_whence = SEEK_SET;
-    const auto giveUp = std::chrono::steady_clock::now() + wait;
-    // Polled rather than waited for in the kernel, so the wait has an end.
+    request.l_start = byte;
+    request.l_len = 1;
     while (::fcntl(fd_, F_OFD_SETLK, &request) != 0) {
-        if ((errno != EAGAIN && errno != EACCES && errno != EINTR) ||
-            std::chrono::steady_clock::now() >= giveUp) {
-            busy_ = errno == EAGAIN || errno == EACCES || errno == EINTR;
-            if (!busy_) {
-                problem_ = path + ": " + std::strerror(errno);
-            }
-            ::close(fd_);
-            fd_ = -1;
-            return;
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
+            problem_ = path_ + ": " + std::strerror(errno);
+            return false;
+        }
+        if (std::chrono::steady_clock::now() >= giveUp) {
+            return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ++heldHere[path];
+    return true;
+}
+
+void BellFileLock::release(short byte) {
+    struct flock request {};
+    request.l_type = F_UNLCK;
+    request.l_whence = SEEK_SET;
+    request.l_start = byte;
+    request.l_len = 1;
+    ::fcntl(fd_, F_OFD_SETLK, &request);
 }
 
 BellFileLock::~BellFileLock() {

@@ -27,6 +27,12 @@ public:
     const std::string& problem() const { return problem_; }
 
 private:
+    // The bytes of the lock file locked: the writers' lock, and the turnstile before it.
+    static constexpr short WriterByte = 0;
+    static constexpr short Turnstile = 1;
+    bool take(short byte, std::chrono::steady_clock::time_point giveUp);
+    void release(short byte);
+
     std::string path_;
     int fd_ = -1;
     bool nested_ = false;
