@@ -114,13 +114,7 @@ public:
 
     // A stream is never destroyed inside its own report: it is silenced now and let go from the
     // event loop (with the server it needs).
-    void drop(std::unique_ptr<SoundStream> stream) {
-        if (!stream) {
-            return;
-        }
-        stream->stop();
-        QTimer::singleShot(0, [server = server_, raw = stream.release()] { delete raw; });
-    }
+    void drop(std::unique_ptr<SoundStream> stream) { letStreamGo(std::move(stream), server_); }
 
     void prepare(OutputPath path, const std::string& file, const std::string& sink,
                  PlayLength length, StartMoment moment) {

@@ -437,6 +437,14 @@ void SoundStream::stop() {
     server_.unlock();
 }
 
+void letStreamGo(std::unique_ptr<SoundStream> stream, std::shared_ptr<SoundServer> server) {
+    if (!stream) {
+        return;
+    }
+    stream->stop();
+    QTimer::singleShot(0, [server = std::move(server), raw = stream.release()] { delete raw; });
+}
+
 bool SoundStream::reachedServer() const {
     server_.lock();
     const bool reached = feed_->reachedServer();

@@ -89,4 +89,8 @@ private:
     bool finished_ = false;
 };
 
+// A stream is never destroyed inside its own report: it is silenced now and let go from the
+// event loop, keeping the server it needs until then.
+void letStreamGo(std::unique_ptr<SoundStream> stream, std::shared_ptr<SoundServer> server);
+
 } // namespace tintora::sound

@@ -24,7 +24,7 @@ StandbyStreams::StandbyStreams(std::shared_ptr<SoundServer> server)
 
 StandbyStreams::~StandbyStreams() {
     for (Standby& standby : standbys_) {
-        drop(std::move(standby.stream));
+        letStreamGo(std::move(standby.stream), server_);
     }
 }
 
@@ -42,16 +42,14 @@ void StandbyStreams::keep(const std::string& sink, StreamFormat format) {
 }
 
 StandbyStreams::Standby& StandbyStreams::entryFor(const std::string& sink, StreamFormat format) {
-    const auto same = [&](const Standby& s) { return s.sink == sink && s.format == format; };
-    if (auto found = std::find_if(standbys_.begin(), standbys_.end(), same);
-        found != standbys_.end()) {
+    if (Standby* found = find(sink, format)) {
         return *found;
     }
     if (standbys_.size() >= MostStandbys) {
         auto oldest =
             std::min_element(standbys_.begin(), standbys_.end(),
                              [](const Standby& a, const Standby& b) { return a.used < b.used; });
-        drop(std::move(oldest->stream));
+        letStreamGo(std::move(oldest->stream), server_);
         standbys_.erase(oldest);
     }
     return standbys_.emplace_back(Standby{sink, format, nullptr, 0, false});
@@ -64,9 +62,7 @@ void StandbyStreams::openLater(const std::string& sink, StreamFormat format) {
     }
     standby.opening = true;
     QTimer::singleShot(ReopenAfterMs, &context_, [this, sink, format] {
-        const auto same = [&](const Standby& s) { return s.sink == sink && s.format == format; };
-        auto found = std::find_if(standbys_.begin(), standbys_.end(), same);
-        if (found != standbys_.end()) {
+        if (Standby* found = find(sink, format)) {
             found->opening = false;
             open(*found);
         }
@@ -81,25 +77,18 @@ void StandbyStreams::open(Standby& standby) {
     const StreamFormat format = standby.format;
     // A standby that fails is let go; the next sound of its format opens another.
     SoundStream::Listener listener{nullptr, [this, sink, format](const std::string&) {
-                                       const auto same = [&](const Standby& s) {
-                                           return s.sink == sink && s.format == format;
-                                       };
-                                       auto found =
-                                           std::find_if(standbys_.begin(), standbys_.end(), same);
-                                       if (found != standbys_.end()) {
-                                           drop(std::move(found->stream));
+                                       if (Standby* found = find(sink, format)) {
+                                           letStreamGo(std::move(found->stream), server_);
                                        }
                                    }};
     standby.stream = std::make_unique<SoundStream>(*server_, format, sink, std::move(listener));
 }
 
-// Never destroyed inside its own report: silenced now, let go from the event loop.
-void StandbyStreams::drop(std::unique_ptr<SoundStream> stream) {
-    if (!stream) {
-        return;
-    }
-    stream->stop();
-    QTimer::singleShot(0, [server = server_, raw = stream.release()] { delete raw; });
+StandbyStreams::Standby* StandbyStreams::find(const std::string& sink, StreamFormat format) {
+    const auto found = std::find_if(standbys_.begin(), standbys_.end(), [&](const Standby& s) {
+        return s.sink == sink && s.format == format;
+    });
+    return found == standbys_.end() ? nullptr : &*found;
 }
 
 } // namespace tintora::sound

@@ -42,7 +42,7 @@ private:
     Standby& entryFor(const std::string& sink, StreamFormat format);
     void openLater(const std::string& sink, StreamFormat format);
     void open(Standby& standby);
-    void drop(std::unique_ptr<SoundStream> stream);
+    Standby* find(const std::string& sink, StreamFormat format);
 
     std::shared_ptr<SoundServer> server_;
     std::vector<Standby> standbys_;
